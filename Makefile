@@ -1,0 +1,40 @@
+# Thin wrapper over the CMake presets. `make run` and `make test` also
+# install any missing Debian build dependencies first.
+JOBS ?= $(shell nproc)
+WERROR := $(if $(CI),-DZANTRIVO_WERROR=ON,)
+
+.PHONY: all deps configure run test test-asan bench fuzz clean
+
+all: configure
+	cmake --build build -j $(JOBS) --target zantrivo
+
+deps:
+	@scripts/setup-deps.sh
+
+configure:
+	cmake --preset default $(WERROR) >/dev/null
+
+run: deps all
+	build/zantrivo
+
+test: deps configure
+	cmake --build build -j $(JOBS)
+	ctest --test-dir build --output-on-failure -j $(JOBS)
+	$(MAKE) test-asan
+
+test-asan:
+	cmake --preset asan $(WERROR) >/dev/null
+	cmake --build build-asan -j $(JOBS) --target zantrivo_tests
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit
+
+bench: deps
+	cmake --preset bench >/dev/null
+	cmake --build build-bench -j $(JOBS)
+	build-bench/bench/zantrivo_bench
+
+fuzz: deps
+	cmake --preset fuzz >/dev/null
+	cmake --build build-fuzz -j $(JOBS)
+
+clean:
+	rm -rf build build-asan build-bench build-fuzz

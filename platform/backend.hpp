@@ -1,0 +1,56 @@
+// The backend contract: everything the platform modules (display, keyboard,
+// timer, pointer, sound) need from the machine, as one small interface with
+// two implementations chosen at start-up: an SDL2 window with sound, and a
+// headless backend with a virtual clock for tests and captures. Nothing
+// above platform/ sees this header's implementations or SDL itself.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+struct BackendEvent {
+  enum Kind { none, close, resized, key_down };
+  Kind kind = none;
+  int32_t vk = 0;  // key_down: the virtual-key code (Escape 27, Space 32, '0'-'9', 'A'-'Z')
+};
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+
+  // windpy_set_size: creates the window on first use (never a second one),
+  // gives it a w x h client area, centres and shows it. False when the
+  // window cannot be created.
+  virtual bool set_window_size(int32_t w, int32_t h) = 0;
+  // windpy_show: puts w x h pixels 0x00RRGGBB (row 0 at the top, bits
+  // 24-31 ignored) on the screen.
+  virtual void present(const uint32_t* pixels, int32_t w, int32_t h) = 0;
+  // pump_message: removes at most one event; false when there was none.
+  virtual bool poll_event(BackendEvent& event) = 0;
+
+  // fps_*: a 32-bit millisecond count that wraps, and a blocking sleep.
+  virtual uint32_t ticks_ms() = 0;
+  virtual void sleep_ms(uint32_t ms) = 0;
+
+  // winptr_*: the cursor in client-area coordinates; false when unknown.
+  virtual bool cursor_pos(int32_t& x, int32_t& y) = 0;
+  virtual void hide_cursor() = 0;
+
+  // winsnd_*: loops `count` mono signed 16-bit samples at 44 100 Hz from
+  // the first one until stopped; the samples stay owned by the caller and
+  // must live as long as they may play. Rewrite them and restart between
+  // sound_lock and sound_unlock so the device never plays a mixed buffer.
+  // sound_open is false when there is no device: the show then runs silent.
+  virtual bool sound_open() = 0;
+  virtual void sound_lock() = 0;
+  virtual void sound_unlock() = 0;
+  virtual void sound_loop(const int16_t* samples, int32_t count) = 0;
+  virtual void sound_stop() = 0;
+
+  // Closes the window and the sound device; called once, at exit.
+  virtual void shutdown() = 0;
+};
+
+struct PlatformOptions;
+// Null with one line on stderr when SDL or a real display is not available.
+std::unique_ptr<Backend> backend_sdl_new(const PlatformOptions& options);
+std::unique_ptr<Backend> backend_headless_new(const PlatformOptions& options);

@@ -1,0 +1,74 @@
+// Headless backend: no window, no device, no real time. The clock is a
+// virtual millisecond count that only sleep_ms moves, so every run of the
+// same command gives the same frames and the same sound. The "device"
+// plays one fiftieth of a second (882 samples) per presented frame.
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "platform/options.hpp"
+#include "platform/system.hpp"
+
+namespace {
+constexpr int32_t samples_per_frame = 882;
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(const PlatformOptions& o) : options_(o) {}
+
+  bool set_window_size(int32_t w, int32_t h) override {
+    width_ = w;
+    height_ = h;
+    return true;
+  }
+
+  void present(const uint32_t*, int32_t, int32_t) override {
+    if (!started_) return;
+    chunk_.assign(samples_per_frame, 0);
+    if (loop_ && count_ > 0) {
+      for (int32_t i = 0; i < samples_per_frame; ++i) {
+        chunk_[size_t(i)] = loop_[pos_];
+        pos_ = (pos_ + 1) % count_;
+      }
+    }
+    sys_capture_audio(chunk_.data(), samples_per_frame);
+  }
+
+  bool poll_event(BackendEvent&) override { return false; }
+
+  uint32_t ticks_ms() override { return clock_; }
+  void sleep_ms(uint32_t ms) override { clock_ += ms; }
+
+  bool cursor_pos(int32_t& x, int32_t& y) override {
+    x = options_.pointer_x;
+    y = options_.pointer_y;
+    return true;
+  }
+  void hide_cursor() override {}
+
+  bool sound_open() override { return !options_.mute; }
+  void sound_lock() override {}
+  void sound_unlock() override {}
+  void sound_loop(const int16_t* samples, int32_t count) override {
+    if (options_.mute) return;
+    loop_ = samples;
+    count_ = count;
+    pos_ = 0;
+    started_ = true;
+  }
+  void sound_stop() override { loop_ = nullptr; }
+  void shutdown() override {}
+
+ private:
+  PlatformOptions options_;
+  int32_t width_ = 0, height_ = 0;
+  uint32_t clock_ = 0;
+  const int16_t* loop_ = nullptr;
+  int32_t count_ = 0, pos_ = 0;
+  bool started_ = false;
+  std::vector<int16_t> chunk_;
+};
+}  // namespace
+
+std::unique_ptr<Backend> backend_headless_new(const PlatformOptions& options) {
+  return std::make_unique<HeadlessBackend>(options);
+}

@@ -1,0 +1,229 @@
+// SDL2 backend: the real window, keyboard, clock and sound device. The
+// frame goes to a streaming texture in its own XRGB8888 layout (no
+// conversion pass) and is shown without vsync: the show paces itself.
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/backend.hpp"
+#include "platform/options.hpp"
+#include "platform/system.hpp"
+
+namespace {
+// SDL keys to the virtual-key codes the keyboard module translates.
+int32_t virtual_key(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);  // numeric pad 1-9
+  switch (k) {
+    case SDLK_KP_0: return 0x60;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
+  return 0;
+}
+
+bool env_is(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && SDL_strcasecmp(v, value) == 0;
+}
+
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override { shutdown(); }
+
+  bool init() {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      std::fprintf(stderr, "zantrivo: no display available (%s); use --headless to run without a window\n",
+                   SDL_GetError());
+      return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; only
+    // accept those when they were asked for by name.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    const bool real = d == "x11" || d == "wayland" || d == "kmsdrm";
+    if (!real && !env_is("SDL_VIDEODRIVER", d.c_str())) {
+      std::fprintf(stderr, "zantrivo: no display available (SDL video driver '%s'); use --headless to run without a window\n",
+                   d.c_str());
+      SDL_Quit();
+      return false;
+    }
+    // The show reads the pointer by polling and never types text: dropping
+    // these events keeps the one-event-per-frame pump free for keys.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+    SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    SDL_StopTextInput();
+    return true;
+  }
+
+  bool set_window_size(int32_t w, int32_t h) override {
+    if (!window_) {
+      SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+      window_ = SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+      if (!window_) return false;
+      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) return false;
+    } else {
+      SDL_SetWindowSize(window_, w, h);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      SDL_ShowWindow(window_);
+    }
+    if (!texture_ || tex_w_ != w || tex_h_ != h) {
+      if (texture_) SDL_DestroyTexture(texture_);
+      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      tex_w_ = w;
+      tex_h_ = h;
+    }
+    return texture_ != nullptr;
+  }
+
+  void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (!texture_ || w != tex_w_ || h != tex_h_) return;
+    SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  bool poll_event(BackendEvent& event) override {
+    SDL_Event e;
+    if (!SDL_PollEvent(&e)) return false;
+    event = BackendEvent{};
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = BackendEvent::close;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) event.kind = BackendEvent::resized;
+        break;
+      case SDL_KEYDOWN:
+        event.vk = virtual_key(e.key.keysym.sym);
+        if (event.vk) event.kind = BackendEvent::key_down;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  uint32_t ticks_ms() override { return SDL_GetTicks(); }
+  void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
+
+  bool cursor_pos(int32_t& x, int32_t& y) override {
+    if (!window_) return false;
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
+    x = gx - wx;
+    y = gy - wy;
+    return true;
+  }
+  void hide_cursor() override { SDL_ShowCursor(SDL_DISABLE); }
+
+  bool sound_open() override {
+    if (mute_) return false;
+    if (device_) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", SDL_GetError());
+      return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlBackend::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+    if (!device_) {
+      std::fprintf(stderr, "zantrivo: warning: no sound device (%s); the show runs silent\n", SDL_GetError());
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+  void sound_lock() override {
+    if (device_) SDL_LockAudioDevice(device_);
+  }
+  void sound_unlock() override {
+    if (device_) SDL_UnlockAudioDevice(device_);
+  }
+  // Both run with the device locked, or before the device exists.
+  void sound_loop(const int16_t* samples, int32_t count) override {
+    loop_ = samples;
+    count_ = count;
+    pos_ = 0;
+  }
+  void sound_stop() override { loop_ = nullptr; }
+
+  void shutdown() override {
+    if (device_) {
+      SDL_CloseAudioDevice(device_);
+      device_ = 0;
+    }
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    if (inited_) SDL_Quit();
+    inited_ = false;
+  }
+
+  bool inited_ = true;
+  bool mute_ = false;
+
+ private:
+  static void callback(void* self, Uint8* stream, int bytes) {
+    auto* b = static_cast<SdlBackend*>(self);
+    auto* out = reinterpret_cast<int16_t*>(stream);
+    const int n = bytes / 2;
+    for (int i = 0; i < n; ++i) {
+      if (b->loop_ && b->count_ > 0) {
+        out[i] = b->loop_[b->pos_];
+        b->pos_ = (b->pos_ + 1) % b->count_;
+      } else {
+        out[i] = 0;
+      }
+    }
+    sys_capture_audio(out, n);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t tex_w_ = 0, tex_h_ = 0;
+  SDL_AudioDeviceID device_ = 0;
+  const int16_t* loop_ = nullptr;
+  int32_t count_ = 0, pos_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<Backend> backend_sdl_new(const PlatformOptions& options) {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->init()) {
+    b->inited_ = false;
+    return nullptr;
+  }
+  b->mute_ = options.mute;
+  return b;
+}

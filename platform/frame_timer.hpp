@@ -1,0 +1,27 @@
+// Frame timer: paces the scenes to a target rate, measures each frame's
+// work and counts frames. The clock is the backend's wrapping millisecond
+// count times 1000; tests may put a clock of their own in its place.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+struct FrameTimer {
+  int32_t target_rate = 0;
+  int32_t measured_rate = 0;
+  int32_t shown_rate = 0;
+  int32_t remaining_us = 0;
+  double start_us = 0;
+  double end_us = 0;
+  double elapsed_us = 0;
+  int32_t frame_count = 0;  // fps_end calls since creation; never reset
+};
+
+std::unique_ptr<FrameTimer> fps_new();
+void fps_begin(FrameTimer* timer);
+void fps_end(FrameTimer* timer);
+void fps_wait(FrameTimer* timer);
+
+// Null restores the backend's clock and sleep.
+using FpsTicks = uint32_t (*)();
+using FpsSleep = void (*)(uint32_t ms);
+void fps_set_clock(FpsTicks ticks, FpsSleep sleep);

@@ -1,0 +1,40 @@
+// The program entry: reads the options, starts the chosen backend and hands
+// control to the show, which never returns.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/display.hpp"
+#include "platform/options.hpp"
+#include "platform/system.hpp"
+#include "show/show.hpp"
+
+int main(int argc, char** argv) {
+  PlatformOptions options;
+  std::string error;
+  if (!options_parse(argc, argv, options, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
+    return 2;
+  }
+  if (options.help) {
+    std::fputs(options_usage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
+    return 0;
+  }
+  if (!options.dump_dir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(options.dump_dir, ec);
+    if (ec || !std::filesystem::is_directory(options.dump_dir)) {
+      std::fprintf(stderr, "zantrivo: cannot create dump directory %s: %s\n",
+                   options.dump_dir.c_str(), ec ? ec.message().c_str() : "not a directory");
+      return 1;
+    }
+  }
+  if (!sys_start(options)) return 2;
+  if (!options.dump_dir.empty()) windpy_set_dump(true, options.dump_dir);
+  show_main();
+}

@@ -1,0 +1,28 @@
+// The command line. With no arguments the show runs in a window as it
+// always does; every option is a tool for tests, captures and checks.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ScriptedKey {
+  int64_t after_presentation;  // queued right after this presentation
+  int32_t vk;                  // virtual-key code
+};
+
+struct PlatformOptions {
+  bool headless = false;
+  int64_t frames = -1;  // end with status 0 after this many presentations; -1: never
+  std::string dump_dir;  // non-empty: dump every presented frame here
+  std::vector<ScriptedKey> keys;
+  bool mute = false;
+  std::string wav_path;
+  int32_t pointer_x = -100, pointer_y = -100;  // headless cursor, off-screen by default
+  bool help = false, version = false;
+};
+
+// Parses argv[1..]; on a bad option returns false with a one-line message.
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error);
+// Parses a --keys specification ("12:space,40:8,41:esc").
+bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
+const char* options_usage();

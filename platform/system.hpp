@@ -1,0 +1,47 @@
+// The platform core: picks the backend at start-up, counts presentations,
+// feeds scripted keys, hands frames and sound to the capture sinks, and
+// owns the way out of the process. Like an engine's I_Init / I_Quit layer.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.hpp"
+#include "platform/options.hpp"
+
+// Receives every presented frame and every sample the show plays, without
+// the show knowing. finish() runs once at exit; false means the capture is
+// incomplete, which turns a status of 0 into 1.
+class CaptureSink {
+ public:
+  virtual ~CaptureSink() = default;
+  virtual void frame(const uint32_t* /*pixels*/, int32_t /*w*/, int32_t /*h*/) {}
+  virtual void audio(const int16_t* /*samples*/, int32_t /*count*/) {}
+  virtual bool finish() { return true; }
+};
+
+// Chooses and starts the backend; false with one line on stderr when it
+// cannot (no display). Safe to call again after sys_reset.
+bool sys_start(const PlatformOptions& options);
+const PlatformOptions& sys_options();
+Backend* sys_backend();
+// Tears everything down so a test can start a fresh run in this process.
+void sys_reset();
+
+void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
+void sys_capture_audio(const int16_t* samples, int32_t count);
+
+// Called by the display after each successful presentation: capture, the
+// --keys schedule and the --frames limit.
+void sys_presented(const uint32_t* pixels, int32_t w, int32_t h);
+int64_t sys_presentations();
+// The event source of the message pump: scripted keys first, then the
+// backend's own events.
+bool sys_poll_event(BackendEvent& event);
+
+// Ends the process: finishes the captures, closes the backend, exits.
+[[noreturn]] void sys_exit(int status);
+// Our own layer's loud failure: "zantrivo: <message>" on stderr, status 1.
+[[noreturn]] void sys_fatal(const std::string& message);
+// Tests replace the final exit by a hook that throws instead.
+using ExitHook = void (*)(int status);
+void sys_set_exit_hook(ExitHook hook);

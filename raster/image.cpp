@@ -1,0 +1,260 @@
+#include "raster/image.hpp"
+
+#include <algorithm>
+
+#include "raster/imgfx.hpp"
+#include "raster/numeric.hpp"
+#include "raster/report.hpp"
+
+bool img_report_on = false;
+void img_error() { report(img_report_on, "IMG error\n"); }
+
+namespace {
+// Beyond this a resize is treated as a failed allocation.
+constexpr int64_t max_pixels = int64_t{1} << 28;
+
+bool has_pixels(const Image* image) {
+  if (!image || image->pixels.empty()) {
+    img_error();
+    return false;
+  }
+  return true;
+}
+}  // namespace
+
+std::unique_ptr<Image> img_new() { return std::make_unique<Image>(); }
+
+void img_free(std::unique_ptr<Image>& image) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  image.reset();
+}
+
+void img_resize(Image* image, int32_t width, int32_t height) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  image->pixels.clear();
+  image->pixels.shrink_to_fit();
+  if (width <= 0 || height <= 0 || int64_t{width} * height > max_pixels) {
+    img_error();
+    image->width = image->height = 0;
+    return;
+  }
+  image->pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
+  image->width = width;
+  image->height = height;
+}
+
+void img_fill(Image* image, uint32_t colour) {
+  if (!has_pixels(image)) return;
+  std::fill(image->pixels.begin(), image->pixels.end(), colour);
+}
+
+void img_copy_all(const Image* src, Image* dst) {
+  if (!src || !dst || src->width != dst->width || src->height != dst->height ||
+      src->pixels.size() != dst->pixels.size()) {
+    img_error();
+    return;
+  }
+  std::copy(src->pixels.begin(), src->pixels.end(), dst->pixels.begin());
+}
+
+void img_put(Image* image, int32_t x, int32_t y, uint32_t colour) {
+  if (!has_pixels(image)) return;
+  if (x < 0 || y < 0 || x >= image->width || y >= image->height) return;
+  image->pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * image->width] = colour;
+}
+
+uint32_t img_get(const Image* image, int32_t x, int32_t y) {
+  if (!image) {
+    img_error();
+    return 0;
+  }
+  if (x < 0 || y < 0 || x >= image->width || y >= image->height || image->pixels.empty()) return 0;
+  return image->pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * image->width];
+}
+
+void img_put_add(Image* image, int32_t x, int32_t y, uint32_t colour) {
+  if (!has_pixels(image)) return;
+  if (x < 0 || y < 0 || x >= image->width || y >= image->height) return;
+  uint32_t& p = image->pixels[static_cast<size_t>(x) + static_cast<size_t>(y) * image->width];
+  p = rgb_add(p, colour);
+}
+
+bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r) {
+  // 64-bit throughout: corners and sizes come from callers unchecked.
+  int64_t sx = r.sx, sy = r.sy, dx = r.dx, dy = r.dy, w = r.w, h = r.h;
+  if (dx >= dst.width || dx + w < 0 || dy >= dst.height || dy + h < 0) return false;
+  if (sx >= src.width || sx + w < 0 || sy >= src.height || sy + h < 0) return false;
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  if (sx + w > src.width) w = src.width - sx;
+  if (sy + h > src.height) h = src.height - sy;
+  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  if (dx + w > dst.width) w = dst.width - dx;
+  if (dy + h > dst.height) h = dst.height - dy;
+  if (w <= 0 || h <= 0) return false;
+  r = {int32_t(sx), int32_t(sy), int32_t(dx), int32_t(dy), int32_t(w), int32_t(h)};
+  return true;
+}
+
+void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+                    int32_t w, int32_t h) {
+  if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
+    img_error();
+    return;
+  }
+  CopyRect r{sx, sy, dx, dy, w, h};
+  if (!img_clip_copy(*src, *dst, r)) return;
+  for (int32_t row = 0; row < r.h; ++row) {
+    const uint32_t* s = &src->pixels[size_t(r.sx) + size_t(r.sy + row) * src->width];
+    uint32_t* d = &dst->pixels[size_t(r.dx) + size_t(r.dy + row) * dst->width];
+    for (int32_t col = 0; col < r.w; ++col)
+      if (s[col]) d[col] = s[col];
+  }
+}
+
+void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
+                             int32_t start_row) {
+  if (!src || !dst || src_col < 0 || src_col >= src->width || dst_col < 0 ||
+      dst_col >= dst->width || src->pixels.empty() || dst->pixels.empty() || dst->height <= 0) {
+    img_error();
+    return;
+  }
+  int32_t r = start_row % dst->height;
+  if (r < 0) r += dst->height;
+  const int32_t rows = std::min(src->height, dst->height);
+  const int32_t m = std::min(dst->height - r, src->height);
+  auto at = [](const Image* im, int32_t col, int32_t row) {
+    return size_t(col) + size_t(row) * size_t(im->width);
+  };
+  for (int32_t i = 0; i < m; ++i) {
+    uint32_t p = src->pixels[at(src, src_col, i)];
+    if (p) dst->pixels[at(dst, dst_col, r + i)] = p;
+  }
+  for (int32_t i = m; i < rows; ++i) {
+    uint32_t p = src->pixels[at(src, src_col, i)];
+    if (p) dst->pixels[at(dst, dst_col, i - m)] = p;
+  }
+}
+
+void img_and_mask(const Image* mask, Image* target) {
+  if (!mask || !target) {
+    img_error();
+    return;
+  }
+  const size_t n = std::min(mask->pixels.size(), target->pixels.size());
+  for (size_t i = 0; i < n; ++i) target->pixels[i] &= mask->pixels[i];
+}
+
+void img_add_color(Image* image, uint32_t colour) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  for (uint32_t& p : image->pixels) p = rgb_add(p, colour);
+}
+
+void img_sub_color(Image* image, uint32_t colour) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  for (uint32_t& p : image->pixels) p = rgb_sub(p, colour);
+}
+
+void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
+  if (!image || image->pixels.empty()) {
+    imgfx_error();
+    return;
+  }
+  int64_t px = x, py = y, pw = w, ph = h;
+  if (px + pw <= 0 || py + ph <= 0 || px >= image->width || py >= image->height) return;
+  if (px < 0) { pw += px; px = 0; }
+  if (py < 0) { ph += py; py = 0; }
+  if (px + pw > image->width) pw = image->width - px;
+  if (py + ph > image->height) ph = image->height - py;
+  for (int64_t row = py; row < py + ph; ++row) {
+    uint32_t* d = &image->pixels[size_t(px) + size_t(row) * image->width];
+    std::fill(d, d + pw, colour);
+  }
+}
+
+void img_hline(Image* image, int32_t y, int32_t x1, int32_t x2, uint32_t colour) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  if (x1 > x2) std::swap(x1, x2);
+  if (y < 0 || y >= image->height) return;
+  x1 = std::max(x1, 0);
+  x2 = std::min(x2, image->width - 1);
+  for (int32_t x = x1; x <= x2; ++x) img_put(image, x, y, colour);
+}
+
+void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour) {
+  if (!image) {
+    img_error();
+    return;
+  }
+  if (y1 > y2) std::swap(y1, y2);
+  if (x < 0 || x >= image->width) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, image->height - 1);
+  for (int32_t y = y1; y <= y2; ++y) img_put(image, x, y, colour);
+}
+
+void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour,
+                     int32_t alpha) {
+  if (!has_pixels(image)) return;
+  if (y1 > y2) std::swap(y1, y2);
+  if (x < 0 || x >= image->width) return;
+  y1 = std::max(y1, 0);
+  y2 = std::min(y2, image->height - 1);
+  const int64_t keep = 256 - int64_t{alpha};
+  auto mix = [&](uint32_t p, int shift) {
+    int64_t a = (p >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+    return uint32_t(((a * keep + c * alpha) >> 8) & 0xFF) << shift;
+  };
+  for (int32_t y = y1; y <= y2; ++y) {
+    uint32_t& p = image->pixels[size_t(x) + size_t(y) * image->width];
+    p = mix(p, 16) | mix(p, 8) | mix(p, 0);
+  }
+}
+
+void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
+  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  int64_t x = x1, y = y1;
+  auto plot = [&] {
+    // Points far outside the 32-bit range can only be off the image.
+    if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX)
+      img_put(image, int32_t(x), int32_t(y), colour);
+    else if (!image)
+      img_error();
+  };
+  if (dx > dy) {
+    int64_t err = dx >> 1;
+    for (int64_t i = 0; i <= dx; ++i) {
+      plot();
+      x += sx;
+      err -= dy;
+      if (err <= 0) { err += dx; y += sy; }
+    }
+  } else {
+    int64_t err = dy >> 1;
+    for (int64_t i = 0; i <= dy; ++i) {
+      plot();
+      y += sy;
+      err -= dx;
+      if (err <= 0) { err += dy; x += sx; }
+    }
+  }
+}

@@ -1,0 +1,54 @@
+// Image: a rectangle of 0x00RRGGBB pixels, row-major from the top left, with
+// a position used when it is drawn onto another image at its own place.
+// Pixel value 0 is the transparent value of every keyed copy. Reads outside
+// give 0, writes outside are skipped silently. A missing image (or pixel
+// array, where noted) makes the "IMG error\n" report and changes nothing.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+struct Image {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t reserved1 = 0;
+  int32_t width = 16;
+  int32_t height = 16;
+  int32_t reserved2 = 0;
+  std::vector<uint32_t> pixels = std::vector<uint32_t>(256, 0);
+};
+
+extern bool img_report_on;
+void img_error();
+
+std::unique_ptr<Image> img_new();
+void img_free(std::unique_ptr<Image>& image);
+// Old content is lost: every pixel is 0 afterwards. A size that is not
+// positive leaves the image without pixels (width and height stored as 0).
+void img_resize(Image* image, int32_t width, int32_t height);
+void img_fill(Image* image, uint32_t colour);
+void img_copy_all(const Image* src, Image* dst);
+void img_put(Image* image, int32_t x, int32_t y, uint32_t colour);
+uint32_t img_get(const Image* image, int32_t x, int32_t y);
+void img_put_add(Image* image, int32_t x, int32_t y, uint32_t colour);
+void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+                    int32_t w, int32_t h);
+void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
+                             int32_t start_row);
+// Both images must have the same size; a smaller target is ANDed only over
+// the pixels the two share by index.
+void img_and_mask(const Image* mask, Image* target);
+void img_add_color(Image* image, uint32_t colour);
+void img_sub_color(Image* image, uint32_t colour);
+void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+void img_hline(Image* image, int32_t y, int32_t x1, int32_t x2, uint32_t colour);
+void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour);
+void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t alpha);
+void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
+
+// The clipping shared by img_copy_keyed and the rectangle copies of the
+// compositing module. Returns false when nothing is to be copied.
+struct CopyRect {
+  int32_t sx, sy, dx, dy, w, h;
+};
+bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r);

@@ -1,0 +1,36 @@
+// The shared numeric helpers: the Q15 sine table (the only trigonometry of
+// the show), the process-wide 15-bit generator and its 30-bit pairing, the
+// independent Random records, and per-channel arithmetic on 0x00RRGGBB.
+// The whole show depends on the order of every rand15 draw.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <memory>
+
+inline constexpr int32_t sine_size = 1024;
+inline constexpr int32_t sine_mask = 1023;
+// Peak 32766, never 32767: entries 255 and 256 both hold it.
+extern const std::array<int16_t, 1024> sine_table;
+
+// One process-wide state, 1 at start-up; the show seeds it once.
+int32_t rand15();
+void rand15_seed(uint32_t seed);
+uint32_t rand15_state();
+int32_t random_int30();
+
+struct Random {
+  uint32_t counter = 0x12345678;
+  uint32_t factor = 33141;
+  uint32_t spare = 0xA5A5A5A5;
+  uint32_t value = 1;
+};
+
+extern bool random_report_on;
+std::unique_ptr<Random> random_new();
+// 0 .. 2^24 - 1; a missing record reports and gives 0.
+uint32_t random_next(Random* r);
+
+uint32_t rgb_add(uint32_t a, uint32_t b);
+uint32_t rgb_sub(uint32_t a, uint32_t b);
+uint32_t rgb_average(uint32_t a, uint32_t b);
+uint32_t rgb_add_grey(uint32_t a, uint32_t level);

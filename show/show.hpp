@@ -1,0 +1,81 @@
+// The show driver's state in one place: the shared resources built at
+// start-up, the viewer's switches and the scenes' records. Scenes and
+// overlays read and write it directly; show_reset gives a test a fresh show.
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/display.hpp"
+#include "platform/frame_timer.hpp"
+#include "platform/keyboard.hpp"
+#include "raster/image.hpp"
+#include "raster/numeric.hpp"
+
+inline constexpr int32_t screen_width = 256;
+inline constexpr int32_t screen_height = 256;
+
+enum ShowFlag : uint8_t { show_quit = 1, show_skip = 2 };
+
+struct Show {
+  // Shared resources, in the order of their creation.
+  std::unique_ptr<Display> display;
+  Keyboard* keyboard = nullptr;  // one per process, owned by the keyboard module
+  std::unique_ptr<Image> screen;
+  std::unique_ptr<Image> work_a;
+  std::unique_ptr<Image> work_b;
+  std::unique_ptr<Random> drop_random;
+  std::unique_ptr<FrameTimer> timer;
+
+  // Request flags and the viewer's switches, with their values at load.
+  uint8_t show_flags = 0;
+  uint8_t scroll_on = 1;
+  uint8_t rasters_on = 1;
+  uint8_t rate_on = 0;
+  uint8_t blur_on = 0;
+  uint8_t fade_on = 1;
+  uint8_t glare_on = 0;
+  uint8_t music_hold = 0;
+  uint8_t paused = 0;
+  uint8_t background_mode = 0;
+  uint32_t fade_colour = 0x010101;
+  uint32_t backdrop_colour = 0;
+};
+
+extern Show g_show;
+// A fresh show (records dropped, switches at their load values) and a
+// fresh random generator, as at process start.
+void show_reset();
+
+// Start-up, the endless scene cycle, the frame template and the grey fade.
+[[noreturn]] void show_main();
+void show_init();
+void show_fade_out();
+void show_draw_backdrop();
+
+// One scene as the frame template sees it.
+struct Scene {
+  int32_t frames;
+  bool grey_fade;   // show_fade_out after the set-up
+  bool waits;       // fps_wait at the end of each frame
+  bool pointer;     // show_draw_pointer
+  bool logo;        // show_draw_logo
+  void (*setup)();
+  void (*draw)(int32_t n);  // n counts down from frames to 1
+};
+void show_run_scene(const Scene& scene);
+
+void scene_rays();
+void scene_lines();
+void scene_ball();
+void scene_bubbles();
+void scene_particles();
+
+// The keys (show_controls.cpp).
+void show_dispatch_key(Keyboard* keyboard);
+void show_pause();
+
+// Frame finishing and the overlays drawn over every frame (show_finish.cpp).
+void show_draw_pointer();
+void show_draw_rate();
+void show_draw_logo();
+void show_finish_frame();
