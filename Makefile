@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),-DZANTRIVO_WERROR=ON,)
 
-.PHONY: all deps configure run test test-asan bench fuzz clean
+.PHONY: all deps configure run test test-asan test-fuzz bench fuzz clean
 
 all: configure
 	cmake --build build -j $(JOBS) --target zantrivo
@@ -21,6 +21,7 @@ test: deps configure
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) test-fuzz
 
 test-asan:
 	cmake --preset asan $(WERROR) >/dev/null
@@ -33,8 +34,11 @@ bench: deps
 	build-bench/bench/zantrivo_bench
 
 fuzz: deps
-	cmake --preset fuzz >/dev/null
+	cmake --preset fuzz $(WERROR) >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
+
+test-fuzz: fuzz
+	scripts/run-fuzzers.sh
 
 clean:
 	rm -rf build build-asan build-bench build-fuzz
