@@ -45,6 +45,16 @@ class SdlBackend final : public Backend {
   ~SdlBackend() override { shutdown(); }
 
   bool init() {
+    // Without a display server to talk to there is no window to open; say
+    // so before SDL probes its drivers (and they print their own noise).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      std::fprintf(stderr, "zantrivo: no display available (DISPLAY is not set); use --headless to run without a window\n");
+      return false;
+    }
+    // Only real drivers, unless one was asked for by name.
+    if (!asked || !*asked)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       std::fprintf(stderr, "zantrivo: no display available (%s); use --headless to run without a window\n",
                    SDL_GetError());

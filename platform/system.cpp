@@ -15,6 +15,7 @@ struct SystemState {
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
   bool presented_since_poll = true;
+  bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
 };
 SystemState sys;
@@ -82,14 +83,21 @@ bool sys_poll_event(BackendEvent& event) {
   if (sys.backend && sys.backend->poll_event(event)) return true;
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
-  // once, and with no key left the run is over.
+  // once. With no key left the run is over, one empty pump later: that
+  // last pump lets a final 'p' end the pause and the frames go on.
   if (sys.options.headless && !presented) {
-    if (sys.next_key >= sys.options.keys.size()) sys_exit(0);
-    queue_key(sys.options.keys[sys.next_key++]);
-    event = sys.injected.front();
-    sys.injected.pop_front();
-    return true;
+    if (sys.next_key < sys.options.keys.size()) {
+      queue_key(sys.options.keys[sys.next_key++]);
+      event = sys.injected.front();
+      sys.injected.pop_front();
+      sys.idle_pump = false;
+      return true;
+    }
+    if (sys.idle_pump) sys_exit(0);
+    sys.idle_pump = true;
+    return false;
   }
+  sys.idle_pump = false;
   return false;
 }
 

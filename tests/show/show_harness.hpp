@@ -1,0 +1,61 @@
+// Runs the real show in this process on the headless backend, the way the
+// program's entry does, and catches its exit instead of leaving.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/options.hpp"
+#include "platform/system.hpp"
+#include "show/show.hpp"
+
+struct ShowExit {
+  int status;
+};
+
+// Calls `on_frame` after every presentation with the presentation number
+// (from 1) and the presented pixels.
+class FrameProbe : public CaptureSink {
+ public:
+  std::function<void(int64_t, const uint32_t*)> on_frame;
+  void frame(const uint32_t* pixels, int32_t, int32_t) override {
+    if (on_frame) on_frame(++count_, pixels);
+  }
+
+ private:
+  int64_t count_ = 0;
+};
+
+inline PlatformOptions headless_options(int64_t frames, const std::string& keys = "") {
+  PlatformOptions o;
+  o.headless = true;
+  o.frames = frames;
+  if (!keys.empty()) {
+    std::string error;
+    if (!options_parse_keys(keys, o.keys, error)) throw std::runtime_error(error);
+  }
+  return o;
+}
+
+// A fresh process's worth of state, then the show until it exits.
+inline int run_show(const PlatformOptions& options, CaptureSink* sink = nullptr,
+                    const std::string& dump_dir = "") {
+  sys_set_exit_hook([](int status) { throw ShowExit{status}; });
+  show_reset();
+  windpy_reset();
+  winkbd_reset();
+  fps_set_clock(nullptr, nullptr);
+  if (!sys_start(options)) return -1;
+  if (sink) sys_add_sink(sink);
+  if (!dump_dir.empty()) windpy_set_dump(true, dump_dir);
+  int status = -1;
+  try {
+    show_main();
+  } catch (const ShowExit& e) {
+    status = e.status;
+  }
+  windpy_set_dump(false, "");
+  return status;
+}

@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/options.hpp"
+
+namespace {
+bool parse(std::vector<const char*> args, PlatformOptions& o, std::string& error) {
+  args.insert(args.begin(), "zantrivo");
+  return options_parse(int(args.size()), args.data(), o, error);
+}
+}  // namespace
+
+TEST(Options, NoArgumentsIsTheShowAsItIs) {
+  PlatformOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({}, o, error));
+  EXPECT_FALSE(o.headless);
+  EXPECT_EQ(o.frames, -1);
+  EXPECT_TRUE(o.dump_dir.empty());
+  EXPECT_TRUE(o.keys.empty());
+}
+
+TEST(Options, GoodValues) {
+  PlatformOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--headless", "--frames", "300", "--dump-frames", "d", "--keys",
+                     "5:space,5:8,90:esc,100:b,7:1", "--pointer", "-3,40", "--wav", "a.wav", "--mute"},
+                    o, error))
+      << error;
+  EXPECT_TRUE(o.headless);
+  EXPECT_EQ(o.frames, 300);
+  EXPECT_EQ(o.dump_dir, "d");
+  ASSERT_EQ(o.keys.size(), 5u);
+  EXPECT_EQ(o.keys[0].after_presentation, 5);
+  EXPECT_EQ(o.keys[0].vk, 32);
+  EXPECT_EQ(o.keys[1].vk, '8');
+  EXPECT_EQ(o.keys[2].vk, 27);
+  EXPECT_EQ(o.keys[3].vk, 'B');
+  EXPECT_EQ(o.pointer_x, -3);
+  EXPECT_EQ(o.pointer_y, 40);
+  EXPECT_EQ(o.wav_path, "a.wav");
+  EXPECT_TRUE(o.mute);
+}
+
+TEST(Options, BadValuesNameTheOption) {
+  const std::vector<std::vector<const char*>> bad = {
+      {"--frames"},          {"--frames", "0"},     {"--frames", "12x"},    {"--frames", "-4"},
+      {"--keys", "5"},       {"--keys", "x:a"},     {"--keys", "5:enter"},  {"--keys", ""},
+      {"--keys", "5:ab"},    {"--pointer", "4"},    {"--dump-frames", ""},  {"--bogus"},
+      {"headless"},
+  };
+  for (const auto& args : bad) {
+    PlatformOptions o;
+    std::string error;
+    EXPECT_FALSE(parse(args, o, error)) << args[0];
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
