@@ -31,8 +31,10 @@ class Backend {
   virtual uint32_t ticks_ms() = 0;
   virtual void sleep_ms(uint32_t ms) = 0;
 
-  // winptr_*: the cursor in client-area coordinates; false when unknown.
-  virtual bool cursor_pos(int32_t& x, int32_t& y) = 0;
+  // winptr_*: the cursor on the desktop and relative to the client area's
+  // top-left pixel; false when the platform cannot tell.
+  virtual bool cursor_pos(int32_t& screen_x, int32_t& screen_y, int32_t& window_x,
+                          int32_t& window_y) = 0;
   virtual void hide_cursor() = 0;
 
   // winsnd_*: loops `count` mono signed 16-bit samples at 44 100 Hz from

@@ -38,9 +38,10 @@ class HeadlessBackend final : public Backend {
   uint32_t ticks_ms() override { return clock_; }
   void sleep_ms(uint32_t ms) override { clock_ += ms; }
 
-  bool cursor_pos(int32_t& x, int32_t& y) override {
-    x = options_.pointer_x;
-    y = options_.pointer_y;
+  // The virtual window stands at the desktop's origin.
+  bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {
+    sx = wx = options_.pointer_x;
+    sy = wy = options_.pointer_y;
     return true;
   }
   void hide_cursor() override {}

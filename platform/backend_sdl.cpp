@@ -135,11 +135,13 @@ class SdlBackend final : public Backend {
   uint32_t ticks_ms() override { return SDL_GetTicks(); }
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
 
-  bool cursor_pos(int32_t& x, int32_t& y) override {
+  bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_) return false;
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
+    sx = gx;
+    sy = gy;
     x = gx - wx;
     y = gy - wy;
     return true;

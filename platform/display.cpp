@@ -94,6 +94,8 @@ void windpy_set_dump(bool on, const std::string& dir) {
   state.dump_dir = dir;
 }
 
+Display* windpy_display() { return state.display; }
+
 void windpy_reset() {
   state = DisplayState{};
   dump_counter = 0;

@@ -30,5 +30,7 @@ int pump_message();
 
 // The frame-dump switch (off unless a tool turns it on) and its directory.
 void windpy_set_dump(bool on, const std::string& dir);
+// The record windpy_new made, or null before it.
+Display* windpy_display();
 // Forgets the window and zeroes the dump counter: a fresh process for tests.
 void windpy_reset();
