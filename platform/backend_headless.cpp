@@ -2,6 +2,8 @@
 // virtual millisecond count that only sleep_ms moves, so every run of the
 // same command gives the same frames and the same sound. The "device"
 // plays one fiftieth of a second (882 samples) per presented frame.
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "platform/backend.hpp"
@@ -23,11 +25,17 @@ class HeadlessBackend final : public Backend {
 
   void present(const uint32_t*, int32_t, int32_t) override {
     if (!started_) return;
+    // One fiftieth of a second from the play position, wrapping at the
+    // loop's end; copied as bytes, as the SDL callback does.
     chunk_.assign(samples_per_frame, 0);
     if (loop_ && count_ > 0) {
-      for (int32_t i = 0; i < samples_per_frame; ++i) {
-        chunk_[size_t(i)] = loop_[pos_];
-        pos_ = (pos_ + 1) % count_;
+      const auto* src = reinterpret_cast<const uint8_t*>(loop_);
+      for (int32_t done = 0; done < samples_per_frame;) {
+        const int32_t run = std::min(samples_per_frame - done, count_ - pos_);
+        std::memcpy(chunk_.data() + done, src + 2 * size_t(pos_), 2 * size_t(run));
+        done += run;
+        pos_ += run;
+        if (pos_ == count_) pos_ = 0;
       }
     }
     sys_capture_audio(chunk_.data(), samples_per_frame);

@@ -3,6 +3,7 @@
 // conversion pass) and is shown without vsync: the show paces itself.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -205,19 +206,25 @@ class SdlBackend final : public Backend {
   bool mute_ = false;
 
  private:
+  // SDL holds the device lock while this runs, so a bar being rewritten
+  // under sound_lock is never read half-done. The loop is copied as bytes:
+  // the caller's storage need not be an int16_t array.
   static void callback(void* self, Uint8* stream, int bytes) {
     auto* b = static_cast<SdlBackend*>(self);
-    auto* out = reinterpret_cast<int16_t*>(stream);
     const int n = bytes / 2;
-    for (int i = 0; i < n; ++i) {
-      if (b->loop_ && b->count_ > 0) {
-        out[i] = b->loop_[b->pos_];
-        b->pos_ = (b->pos_ + 1) % b->count_;
-      } else {
-        out[i] = 0;
+    if (!b->loop_ || b->count_ <= 0) {
+      std::memset(stream, 0, size_t(bytes));
+    } else {
+      const auto* src = reinterpret_cast<const uint8_t*>(b->loop_);
+      for (int done = 0; done < n;) {
+        const int run = std::min(n - done, b->count_ - b->pos_);
+        std::memcpy(stream + 2 * size_t(done), src + 2 * size_t(b->pos_), 2 * size_t(run));
+        done += run;
+        b->pos_ += run;
+        if (b->pos_ == b->count_) b->pos_ = 0;
       }
     }
-    sys_capture_audio(out, n);
+    sys_capture_audio(reinterpret_cast<const int16_t*>(stream), n);
   }
 
   SDL_Window* window_ = nullptr;

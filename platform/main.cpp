@@ -8,6 +8,7 @@
 #include "platform/display.hpp"
 #include "platform/options.hpp"
 #include "platform/system.hpp"
+#include "platform/wav_capture.hpp"
 #include "show/show.hpp"
 
 int main(int argc, char** argv) {
@@ -34,7 +35,14 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  // Created before the window opens; it must hear the start-up noise.
+  static WavCapture wav;
+  if (!options.wav_path.empty() && !wav.open(options.wav_path, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 1;
+  }
   if (!sys_start(options)) return 2;
+  if (!options.wav_path.empty()) sys_add_sink(&wav);
   if (!options.dump_dir.empty()) windpy_set_dump(true, options.dump_dir);
   show_main();
 }

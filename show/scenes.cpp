@@ -9,12 +9,14 @@ void setup_rays() {
   s.blur_on = s.glare_on = s.fade_on = 0;
   s.rasters_on = s.scroll_on = 1;
   s.background_mode = 2;
+  show_music_next_bar();
 }
 
 void setup_lines() {
   Show& s = g_show;
   s.blur_on = s.glare_on = s.fade_on = 0;
   s.rasters_on = s.scroll_on = 1;
+  show_music_next_bar();
 }
 
 void setup_ball() {
@@ -22,6 +24,7 @@ void setup_ball() {
   s.blur_on = s.glare_on = 0;
   s.fade_on = 1;
   s.background_mode = 3;
+  show_music_next_bar();
 }
 
 void setup_bubbles() {
@@ -29,6 +32,7 @@ void setup_bubbles() {
   s.blur_on = s.glare_on = s.fade_on = 0;
   s.rasters_on = s.scroll_on = 1;
   s.background_mode = 0;
+  show_music_next_bar();
 }
 
 void setup_particles() {
@@ -37,6 +41,7 @@ void setup_particles() {
   s.blur_on = s.glare_on = s.fade_on = s.rasters_on = 0;
   s.background_mode = 3;
   s.backdrop_colour = 0;
+  show_music_next_bar();
 }
 
 void draw_nothing(int32_t) {}

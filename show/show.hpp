@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/music.hpp"
+#include "audio/winsnd.hpp"
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
@@ -20,9 +22,11 @@ struct Show {
   // Shared resources, in the order of their creation.
   std::unique_ptr<Display> display;
   Keyboard* keyboard = nullptr;  // one per process, owned by the keyboard module
+  std::unique_ptr<WinSnd> sound_out;
   std::unique_ptr<Image> screen;
   std::unique_ptr<Image> work_a;
   std::unique_ptr<Image> work_b;
+  std::unique_ptr<Music> music;
   std::unique_ptr<Random> drop_random;
   std::unique_ptr<FrameTimer> timer;
 
@@ -79,3 +83,9 @@ void show_draw_pointer();
 void show_draw_rate();
 void show_draw_logo();
 void show_finish_frame();
+
+// The music direction (show_music.cpp): the instrument bank and the first
+// bar at start-up, then a new bar at the end of every scene set-up.
+void show_music_start();
+void show_music_next_bar();
+void show_music_pattern();

@@ -19,6 +19,7 @@ void show_init() {
   Show& s = g_show;
   s.display = windpy_new();
   s.keyboard = winkbd_new();
+  s.sound_out = winsnd_new();
   s.screen = img_new();
   img_resize(s.screen.get(), s.display->width, s.display->height);
   show_draw_backdrop();
@@ -28,7 +29,12 @@ void show_init() {
   s.work_b = img_new();
   img_resize(s.work_b.get(), screen_width, screen_height);
   rand15_seed(1158689141u);
+  // Discarded, after the dot mask: the draw keeps every later choice in step.
+  rand15();
   s.backdrop_colour = 0;
+  // Three more discarded draws that the random sequence has always had here.
+  for (int i = 0; i < 3; ++i) random_int30();
+  show_music_start();
   s.drop_random = random_new();
   s.drop_random->counter = 0x6789abcd;
   s.timer = fps_new();

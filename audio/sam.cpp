@@ -1,0 +1,29 @@
+#include "audio/sam.hpp"
+
+#include <new>
+
+#include "platform/system.hpp"
+#include "raster/report.hpp"
+
+bool sam_report_on = false;
+
+namespace {
+void sam_error() { report(sam_report_on, "SAM error.\n"); }
+}  // namespace
+
+std::unique_ptr<Sam> sam_new() {
+  std::unique_ptr<Sam> sam(new (std::nothrow) Sam);
+  if (!sam) {
+    sam_error();
+    sys_exit(-1);
+  }
+  return sam;
+}
+
+void sam_set_samples(Sam* sam, Sample* samples) {
+  if (!sam || !samples) {
+    sam_error();
+    return;
+  }
+  sam->samples = samples;
+}

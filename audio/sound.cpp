@@ -1,0 +1,139 @@
+#include "audio/sound.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "raster/numeric.hpp"
+#include "raster/report.hpp"
+
+bool sound_report_on = false;
+
+const std::array<int32_t, 96> note_table = {
+    32,   34,   36,   39,   41,   44,   46,   49,   52,   55,   58,   62,    //
+    65,   69,   73,   78,   82,   87,   93,   98,   104,  110,  117,  123,   //
+    131,  139,  147,  156,  165,  175,  185,  196,  208,  220,  233,  247,   //
+    262,  277,  294,  311,  330,  349,  370,  392,  415,  440,  466,  494,   //
+    523,  554,  587,  622,  659,  698,  740,  784,  831,  880,  932,  988,   //
+    1046, 1109, 1174, 1244, 1318, 1397, 1480, 1568, 1661, 1760, 1864, 1975,  //
+    2093, 2217, 2349, 2489, 2637, 2793, 2960, 3135, 3322, 3520, 3729, 3951,  //
+    4186, 4434, 4698, 4978, 5274, 5587, 5920, 6272, 6645, 7040, 7458, 7902};
+
+int32_t note(int32_t k) { return note_table[size_t(((k % note_count) + note_count) % note_count)]; }
+
+namespace {
+void sound_error() { report(sound_report_on, "SOUND Error.\n"); }
+
+std::unique_ptr<Sample> build_period_table() {
+  auto t = sample_new();
+  sample_set_count(t.get(), sound_rate);
+  int32_t* v = t->elements.data();
+  // pi/2 as the single-precision constant it once was: the top value is
+  // 32766, not 32767.
+  const double theta = 1.5707963705062866;
+  for (int32_t i = 0; i <= 11025; ++i) {
+    const int32_t b = int32_t(32767.0 * std::sin(i * theta / 11025));
+    v[i] = b;
+    v[22050 - i] = b;
+    v[22050 + i] = -b;
+    if (i >= 1) v[44100 - i] = -b;
+  }
+  return t;
+}
+}  // namespace
+
+const Sample* sound_period_table() {
+  static const std::unique_ptr<Sample> table = build_period_table();
+  return table.get();
+}
+
+void sound_sine(Sample* s, int32_t frequency) {
+  if (!s) {
+    sound_error();
+    return;
+  }
+  const int32_t* t = sound_period_table()->elements.data();
+  const int32_t step = ((frequency % sound_rate) + sound_rate) % sound_rate;
+  const int32_t n = std::min<int32_t>(s->count, int32_t(s->elements.size()));
+  int32_t* out = s->elements.data();
+  // The tone repeats after 44 100 values whatever its frequency.
+  const int32_t first = std::min(n, sound_rate);
+  int32_t phase = 0;
+  for (int32_t i = 0; i < first; ++i) {
+    out[i] = t[phase];
+    phase += step;
+    if (phase >= sound_rate) phase -= sound_rate;
+  }
+  for (int32_t i = first; i < n; i += sound_rate)
+    std::memcpy(out + i, out, size_t(std::min(sound_rate, n - i)) * sizeof(int32_t));
+}
+
+void sound_square(Sample* s, int32_t frequency) {
+  if (!s || frequency < 1) {
+    sound_error();
+    return;
+  }
+  // Positions in 1/32768 of a sample.
+  const int64_t period = (int64_t{sound_rate} * 32768) / frequency;
+  const int64_t half = period / 2;
+  const int64_t count = std::min<int64_t>(s->count, int64_t(s->elements.size()));
+  if (period == 0) return;
+  const int64_t periods = (count * 32768) / period;
+  int32_t* out = s->elements.data();
+  // The last zero of a period shorter than about three samples falls one
+  // past the period's end; at the buffer's end that write is dropped.
+  auto put = [&](int64_t i, int32_t v) {
+    if (i < count) out[i] = v;
+  };
+  int64_t start = 0;
+  for (int64_t k = 0; k < periods; ++k, start += period) {
+    const int64_t a = start / 32768, m = (start + half) / 32768, e = (start + period) / 32768;
+    std::fill(out + a, out + std::min(m, count), 32767);
+    put(m, 0);
+    if (m + 1 < e - 1) std::fill(out + m + 1, out + (e - 1), -32768);
+    put(std::max(m + 1, e - 1), 0);
+  }
+}
+
+void sound_noise(Sample* s, int32_t rate) {
+  if (!s) {
+    sound_error();
+    return;
+  }
+  int32_t v = rand15() - 32768;
+  int64_t q = 22050;
+  const int32_t n = std::min<int32_t>(s->count, int32_t(s->elements.size()));
+  int32_t* out = s->elements.data();
+  for (int32_t i = n - 1; i >= 0; --i) {
+    q -= rate;
+    if (q < 0) {
+      q += 44100;
+      v = rand15() - 32768;
+    }
+    out[i] = v;
+  }
+}
+
+void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
+
+void sound_fade_out_times(Sample* s, int32_t times) {
+  if (!s) {
+    sound_error();
+    return;
+  }
+  if (times < 1 || s->elements.empty() || s->count < 1) return;
+  auto ramp = sample_new();
+  sample_set_count(ramp.get(), s->count);
+  if (ramp->count != s->count) return;
+  sample_ramp(ramp.get(), 0, 32767, s->count - 1, 0);
+  // Each fade multiplies (wrapping in 32 bits) and shifts right by 15, per
+  // element; applying all of them to one block at a time keeps it in cache.
+  int32_t* x = s->elements.data();
+  const int32_t* r = ramp->elements.data();
+  constexpr int32_t block = 1024;
+  for (int32_t b = 0; b < s->count; b += block) {
+    const int32_t end = std::min(s->count, b + block);
+    for (int32_t t = 0; t < times; ++t)
+      for (int32_t i = b; i < end; ++i) x[i] = int32_t(uint32_t(x[i]) * uint32_t(r[i])) >> 15;
+  }
+}

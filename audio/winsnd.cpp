@@ -1,0 +1,107 @@
+#include "audio/winsnd.hpp"
+
+#include <bit>
+#include <cstring>
+#include <new>
+
+#include "platform/system.hpp"
+#include "raster/numeric.hpp"
+#include "raster/report.hpp"
+
+bool winsnd_report_on = false;
+
+// The backends read the sample area as native 16-bit values.
+static_assert(std::endian::native == std::endian::little);
+
+namespace {
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+
+void write_header(WinSnd& w) {
+  uint8_t* h = w.image.data();
+  const uint32_t data_bytes = uint32_t(w.length) * uint32_t(w.bits / 8);
+  const uint32_t frame_bytes = uint32_t(w.bits / 8);
+  std::memcpy(h + 0, "RIFF", 4);
+  put32(h + 4, uint32_t(w.image.size()) - 8);
+  std::memcpy(h + 8, "WAVE", 4);
+  std::memcpy(h + 12, "fmt ", 4);
+  put32(h + 16, 16);
+  put16(h + 20, 1);  // integer PCM
+  put16(h + 22, 1);  // one channel
+  put32(h + 24, uint32_t(w.rate));
+  put32(h + 28, uint32_t(w.rate) * frame_bytes);
+  put16(h + 32, frame_bytes);
+  put16(h + 34, uint32_t(w.bits));
+  // A chunk of its own, not wrapped in a list chunk.
+  std::memcpy(h + 36, "INFO", 4);
+  put32(h + 40, 12);
+  std::memcpy(h + 44, "ZERVK T *()-", 12);
+  std::memcpy(h + 56, "data", 4);
+  put32(h + 60, data_bytes);
+}
+
+// Stop and loop from the first sample, under the device lock so the
+// device never plays a half-copied bar.
+template <typename Rewrite>
+void restart(WinSnd& w, Rewrite rewrite) {
+  Backend* b = sys_backend();
+  if (b) b->sound_lock();
+  rewrite();
+  if (b) {
+    b->sound_stop();
+    b->sound_loop(winsnd_samples(&w), w.length);
+    b->sound_unlock();
+  }
+}
+}  // namespace
+
+std::unique_ptr<WinSnd> winsnd_new() {
+  std::unique_ptr<WinSnd> w(new (std::nothrow) WinSnd);
+  if (!w) {
+    report(winsnd_report_on, "WINSND error\n");
+    return w;
+  }
+  w->queue = list_new();
+  try {
+    w->image.assign(size_t(winsnd_header_size) + 2 * size_t(w->length), 0);
+  } catch (const std::bad_alloc&) {
+    report(winsnd_report_on, "WINSND error\n");
+    return nullptr;
+  }
+  uint8_t* data = w->image.data() + winsnd_header_size;
+  for (int32_t i = 0; i < w->length; ++i) put16(data + 2 * i, uint32_t((random_int30() & 511) - 255));
+  write_header(*w);
+  if (Backend* b = sys_backend()) b->sound_open();
+  restart(*w, [] {});
+  return w;
+}
+
+bool winsnd_update(WinSnd* w) {
+  if (!w) return false;
+  if (!w->queue) {
+    w->queue = list_new();
+    return false;
+  }
+  if (w->queue->count == 0) return false;
+  auto* bar = list_get_as<Sample>(w->queue.get(), 0);
+  if (!bar) return false;  // a null entry stays at the head
+  list_remove_at(w->queue.get(), 0);
+  if (bar->count != w->length || int32_t(bar->elements.size()) < w->length) return false;
+  restart(*w, [&] {
+    uint8_t* data = w->image.data() + winsnd_header_size;
+    const int32_t* v = bar->elements.data();
+    for (int32_t i = 0; i < w->length; ++i) put16(data + 2 * i, uint32_t(v[i]));
+  });
+  return true;
+}
+
+const int16_t* winsnd_samples(const WinSnd* w) {
+  if (!w || w->image.size() < size_t(winsnd_header_size)) return nullptr;
+  return reinterpret_cast<const int16_t*>(w->image.data() + winsnd_header_size);
+}

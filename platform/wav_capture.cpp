@@ -1,0 +1,119 @@
+#include "platform/wav_capture.hpp"
+
+#include <bit>
+#include <cerrno>
+#include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "samples are written as they lie in memory");
+
+namespace {
+constexpr uint32_t header_bytes = 44;
+// The RIFF size field counts everything after its own eight bytes.
+constexpr uint64_t max_data_bytes = (0xFFFFFFFFull - (header_bytes - 8)) & ~uint64_t{1};
+
+void put16(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v);
+  p[1] = uint8_t(v >> 8);
+}
+void put32(uint8_t* p, uint32_t v) {
+  put16(p, v);
+  put16(p + 2, v >> 16);
+}
+}  // namespace
+
+void wav_header(uint8_t out[44], uint32_t data_bytes) {
+  std::memcpy(out, "RIFF", 4);
+  put32(out + 4, header_bytes - 8 + data_bytes);
+  std::memcpy(out + 8, "WAVE", 4);
+  std::memcpy(out + 12, "fmt ", 4);
+  put32(out + 16, 16);
+  put16(out + 20, 1);       // integer PCM
+  put16(out + 22, 1);       // mono
+  put32(out + 24, 44100);
+  put32(out + 28, 88200);   // bytes per second
+  put16(out + 32, 2);       // bytes per frame
+  put16(out + 34, 16);
+  std::memcpy(out + 36, "data", 4);
+  put32(out + 40, data_bytes);
+}
+
+WavCapture::~WavCapture() {
+  if (file_) std::fclose(file_);
+}
+
+bool WavCapture::open(const std::string& path, std::string& error) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  path_ = path;
+  file_ = std::fopen(path.c_str(), "wb");
+  if (!file_) {
+    error = "cannot create WAV file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  uint8_t header[header_bytes];
+  wav_header(header, 0);
+  if (std::fwrite(header, 1, header_bytes, file_) != header_bytes || std::fflush(file_) != 0) {
+    error = "cannot write WAV file " + path + ": " + std::strerror(errno);
+    std::fclose(file_);
+    file_ = nullptr;
+    return false;
+  }
+  return true;
+}
+
+void WavCapture::fail(const char* what) {
+  if (failed_) return;
+  failed_ = true;
+  error_ = std::string("cannot write WAV file ") + path_ + ": " + what;
+}
+
+void WavCapture::audio(const int16_t* samples, int32_t count) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!file_ || finished_ || failed_ || full_ || count <= 0) return;
+  uint64_t bytes = uint64_t(count) * 2;
+  if (data_bytes_ + bytes > max_data_bytes) {
+    bytes = max_data_bytes - data_bytes_;
+    full_ = true;
+  }
+  if (std::fwrite(samples, 1, size_t(bytes), file_) != bytes) {
+    fail(std::strerror(errno));
+    return;
+  }
+  data_bytes_ += bytes;
+}
+
+bool WavCapture::take_error(std::string& message) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (!failed_ || raised_) return false;
+  raised_ = true;
+  message = error_;
+  return true;
+}
+
+void WavCapture::frame(const uint32_t*, int32_t, int32_t) {
+  // Audio may arrive on the device's thread; the process ends from here.
+  std::string message;
+  if (take_error(message)) sys_fatal(message);
+}
+
+bool WavCapture::finish() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (finished_) return !failed_;
+  finished_ = true;
+  if (!file_) return !failed_;
+  if (!failed_) {
+    uint8_t header[header_bytes];
+    wav_header(header, uint32_t(data_bytes_));
+    if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0 ||
+        std::fwrite(header, 1, header_bytes, file_) != header_bytes || std::fflush(file_) != 0)
+      fail(std::strerror(errno));
+  }
+  if (std::fclose(file_) != 0) fail(std::strerror(errno));
+  file_ = nullptr;
+  if (failed_ && !raised_) {
+    raised_ = true;
+    std::fprintf(stderr, "zantrivo: %s\n", error_.c_str());
+  } else if (full_) {
+    std::fprintf(stderr, "zantrivo: warning: %s stops at the WAV format's 4 GiB limit\n", path_.c_str());
+  }
+  return !failed_;
+}
