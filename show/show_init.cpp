@@ -1,10 +1,13 @@
 // Start-up: the platform records, the screen and the start-up frame, then
 // the shared resources, every random draw in its place.
+#include "assets/assets.hpp"
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
 #include "raster/image.hpp"
+#include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
+#include "raster/pnm.hpp"
 #include "show/show.hpp"
 
 void show_draw_backdrop() {
@@ -23,6 +26,15 @@ void show_init() {
   s.screen = img_new();
   img_resize(s.screen.get(), s.display->width, s.display->height);
   show_draw_backdrop();
+  {
+    // The start-up picture: white lettering after the inversion, added
+    // with saturation, so its black background leaves the backdrop alone.
+    const Asset startup = asset_get("startup.pbm");
+    std::unique_ptr<Image> picture = img_from_pnm(startup.data, startup.size);
+    img_invert(picture.get());
+    img_copy_add(picture.get(), s.screen.get(), 0, 0, (screen_width - 128) / 2,
+                 (screen_height - 64) / 2, 128, 64);
+  }
   windpy_show(s.display.get(), s.screen.get());
   s.work_a = img_new();
   img_resize(s.work_a.get(), screen_width, screen_height);

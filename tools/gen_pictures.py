@@ -121,22 +121,10 @@ def write_ppm(name, comment, pixels):
         f.write(b"P6\n# " + comment.encode() + b"\n" + f"{w} {h}\n255\n".encode() + bytes(data))
 
 
-def startup_picture():
-    # The name between two bars; clear bits are the lettering.
-    ink = lettering("ZANTRIVO", 128, 64, (6, 17, 116, 30), 40)
-    for y in (8, 9, 54, 55):
-        for x in range(6, 122):
-            ink[y][x] = 1
-    return [[0 if v else 1 for v in row] for row in ink]
-
-
-def dot_mask():
-    # Tall, heavy letters over most of the area: the dot field shows only
-    # inside them. Each letter gets a column of its own, as wide as the
-    # letter is in the font, so the gaps stay open; vertical strokes,
-    # thinned by the squeeze, are widened by a pixel.
-    width, height = 256, 128
-    word, gap, top, letter_h, span = "ZANTRIVO", 4, 10, 108, 244
+def word_in_columns(word, width, height, top, letter_h, span, gap):
+    """0/1 map of a word whose letters each fill a column of their own, as
+    wide as the letter is in the font, so the gaps between them stay open;
+    vertical strokes, thinned by the squeeze, are widened by a pixel."""
     natural = []
     for ch in word:
         x1, _, x2, _ = bbox(render(ch, 200, 400, 400))
@@ -152,6 +140,22 @@ def dot_mask():
                 if glyph[yy][xx] or (xx > x and glyph[yy][xx - 1]):
                     ink[yy][xx] = 1
         x += letter_w + gap
+    return ink
+
+
+def startup_picture():
+    # The name between two bars; clear bits are the lettering.
+    ink = word_in_columns("ZANTRIVO", 128, 64, 14, 36, 118, 3)
+    for y in (5, 6, 57, 58):
+        for x in range(4, 124):
+            ink[y][x] = 1
+    return [[0 if v else 1 for v in row] for row in ink]
+
+
+def dot_mask():
+    # Tall, heavy letters over most of the area: the dot field shows only
+    # inside them.
+    ink = word_in_columns("ZANTRIVO", 256, 128, 10, 108, 244, 4)
     return [[0 if v else 1 for v in row] for row in ink]
 
 
