@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
 
   constexpr int32_t cell = 40, scale = 2;
   auto sheet = img_new();
-  img_resize(sheet.get(), 16 * cell, 16 * cell + 200);
+  img_resize(sheet.get(), 16 * cell, 16 * cell + 220);
   for (int32_t n = 0; n < 256; ++n) {
     const int32_t x0 = (n % 16) * cell + 4, y0 = (n / 16) * cell + 4;
     img_fill_rect(sheet.get(), x0, y0, 15 * scale, 16 * scale, 0x202838);
@@ -66,12 +66,14 @@ int main(int argc, char** argv) {
   }
   const int32_t y = 16 * cell + 8;
   write_line(font.get(), 4, y, 1, "0123456789ABCDEF 00000032 ZERV");
-  write_line(font.get(), 4, y + 20, 1, "THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG.");
-  write_line(font.get(), 4, y + 40, 2, "0123456789ABCDEF");
-  write_line(font.get(), 4, y + 80, 3, "ZERV 3C");
+  write_line(font.get(), 4, y + 20, 1, "THE QUICK BROWN FOX JUMPS");
+  write_line(font.get(), 4, y + 40, 1, "OVER THE LAZY DOG. 0O 1I 5S 8B 2Z");
+  write_line(font.get(), 4, y + 60, 1, "!\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~\x7F");
+  write_line(font.get(), 4, y + 80, 2, "0123456789ABCDEF");
+  write_line(font.get(), 4, y + 120, 3, "ZERV 3C");
   lfont_set_colour(font.get(), 0xFFD040);
   font->angle = 48;
-  write_line(font.get(), 420, y + 80, 2, "ZERV");
+  write_line(font.get(), 420, y + 120, 2, "ZERV");
   if (!img_write_ppm(sheet.get(), argv[1])) fail(std::string("cannot write ") + argv[1]);
   return 0;
 }
