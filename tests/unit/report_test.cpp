@@ -9,7 +9,14 @@
 #include "raster/image.hpp"
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
+#include "overlay/cursor.hpp"
+#include "overlay/font.hpp"
+#include "vector/circle.hpp"
+#include "vector/lfont.hpp"
 #include "vector/list.hpp"
+#include "vector/obj2d.hpp"
+#include "vector/seg2d.hpp"
+#include "vector/vec2d.hpp"
 
 TEST(Reports, SilentByDefaultFixedTextWhenSwitchedOn) {
   struct Case {
@@ -21,6 +28,13 @@ TEST(Reports, SilentByDefaultFixedTextWhenSwitchedOn) {
       {&imgfx_report_on, [] { img_fill_rect(nullptr, 0, 0, 1, 1, 0); }, "IMGFX error\n"},
       {&random_report_on, [] { random_next(nullptr); }, "RANDOM error\n"},
       {&list_report_on, [] { list_get(nullptr, 0); }, "LIST error\n"},
+      {&vec2d_report_on, [] { vec2d_rotate(nullptr, 1); }, "VEC2D error\n"},
+      {&seg2d_report_on, [] { seg2d_draw(nullptr, nullptr); }, "SEG2D error\n"},
+      {&obj2d_report_on, [] { obj2d_parse(nullptr); }, "OBJ2D error\n"},
+      {&lfont_report_on, [] { lfont_draw_char(nullptr); }, "LFONT Error.\n"},
+      {&circle_report_on, [] { circle_overlaps(nullptr, nullptr); }, "CIRCLE error\n"},
+      {&font_report_on, [] { font_draw_char(nullptr); }, "FONT Error.\n"},
+      {&cursor_report_on, [] { cursor_step(nullptr); }, "CURSOR Error.\n"},
       {&windpy_report_on, [] { windpy_show(nullptr, nullptr); }, "WINDPY error\n"},
       {&winkbd_report_on, [] { winkbd_poll(nullptr); }, "WINKBD error\n"},
   };
