@@ -207,27 +207,44 @@ bool has_values(const Sample* s) {
 }
 }  // namespace
 
+namespace {
+// Plain reductions that the compiler turns into vector code; the index is
+// found afterwards, so the first of equal extremes wins.
+int32_t lowest(const int32_t* a, int32_t n) {
+  int32_t m = a[0];
+  for (int32_t i = 1; i < n; ++i) m = a[i] < m ? a[i] : m;
+  return m;
+}
+int32_t highest(const int32_t* a, int32_t n) {
+  int32_t m = a[0];
+  for (int32_t i = 1; i < n; ++i) m = a[i] > m ? a[i] : m;
+  return m;
+}
+int32_t first_index(const int32_t* a, int32_t n, int32_t value) {
+  return int32_t(std::find(a, a + n, value) - a);
+}
+}  // namespace
+
 int32_t sample_min(const Sample* s) {
   if (!has_values(s)) return 0;
-  return *std::min_element(s->elements.begin(), s->elements.begin() + s->count);
+  return lowest(s->elements.data(), s->count);
 }
 
 int32_t sample_max(const Sample* s) {
   if (!has_values(s)) return 0;
-  return *std::max_element(s->elements.begin(), s->elements.begin() + s->count);
+  return highest(s->elements.data(), s->count);
 }
 
-// min_element and max_element both return the first of equal extremes.
 int32_t sample_index_of_min(const Sample* s) {
   if (!has_values(s)) return 0;
-  return int32_t(std::min_element(s->elements.begin(), s->elements.begin() + s->count) -
-                 s->elements.begin());
+  const int32_t* a = s->elements.data();
+  return first_index(a, s->count, lowest(a, s->count));
 }
 
 int32_t sample_index_of_max(const Sample* s) {
   if (!has_values(s)) return 0;
-  return int32_t(std::max_element(s->elements.begin(), s->elements.begin() + s->count) -
-                 s->elements.begin());
+  const int32_t* a = s->elements.data();
+  return first_index(a, s->count, highest(a, s->count));
 }
 
 void sample_normalize(Sample* s, int32_t peak) {
@@ -236,12 +253,8 @@ void sample_normalize(Sample* s, int32_t peak) {
     sample_error();
     return;
   }
-  const int32_t* a = s->elements.data();
-  int32_t lo = a[0], hi = a[0];
-  for (int32_t i = 1; i < s->count; ++i) {
-    lo = std::min(lo, a[i]);
-    hi = std::max(hi, a[i]);
-  }
+  const int32_t lo = lowest(s->elements.data(), s->count);
+  const int32_t hi = highest(s->elements.data(), s->count);
   const int64_t m = std::max(std::llabs(lo), std::llabs(hi));
   if (m == 0) return;
   const int64_t f = (int64_t{peak} << 32) / m;

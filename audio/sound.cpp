@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numeric>
+#include <vector>
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
@@ -56,16 +58,21 @@ void sound_sine(Sample* s, int32_t frequency) {
   const int32_t step = ((frequency % sound_rate) + sound_rate) % sound_rate;
   const int32_t n = std::min<int32_t>(s->count, int32_t(s->elements.size()));
   int32_t* out = s->elements.data();
-  // The tone repeats after 44 100 values whatever its frequency.
-  const int32_t first = std::min(n, sound_rate);
+  // The tone repeats after 44100 / gcd(f, 44100) values: compute one
+  // period, then copy it forward in doubling runs.
+  const int32_t period = sound_rate / std::gcd(step, sound_rate);
+  const int32_t first = std::min(n, period);
   int32_t phase = 0;
   for (int32_t i = 0; i < first; ++i) {
     out[i] = t[phase];
     phase += step;
     if (phase >= sound_rate) phase -= sound_rate;
   }
-  for (int32_t i = first; i < n; i += sound_rate)
-    std::memcpy(out + i, out, size_t(std::min(sound_rate, n - i)) * sizeof(int32_t));
+  for (int32_t filled = first; filled < n;) {
+    const int32_t run = std::min(filled, n - filled);
+    std::memcpy(out + filled, out, size_t(run) * sizeof(int32_t));
+    filled += run;
+  }
 }
 
 void sound_square(Sample* s, int32_t frequency) {
@@ -114,6 +121,25 @@ void sound_noise(Sample* s, int32_t rate) {
   }
 }
 
+namespace {
+// A fade's ramp depends only on the buffer's length. Start-up fades
+// buffers of four lengths some 700 times, so each ramp is built once and
+// kept, like the period table; a few lengths at most are remembered.
+const int32_t* fade_ramp(int32_t count) {
+  static std::vector<std::unique_ptr<Sample>> ramps;
+  for (const auto& r : ramps)
+    if (r->count == count) return r->elements.data();
+  auto ramp = sample_new();
+  if (!ramp) return nullptr;
+  sample_set_count(ramp.get(), count);
+  if (ramp->count != count) return nullptr;
+  sample_ramp(ramp.get(), 0, 32767, count - 1, 0);
+  if (ramps.size() >= 8) ramps.erase(ramps.begin());
+  ramps.push_back(std::move(ramp));
+  return ramps.back()->elements.data();
+}
+}  // namespace
+
 void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
 
 void sound_fade_out_times(Sample* s, int32_t times) {
@@ -122,14 +148,11 @@ void sound_fade_out_times(Sample* s, int32_t times) {
     return;
   }
   if (times < 1 || s->elements.empty() || s->count < 1) return;
-  auto ramp = sample_new();
-  sample_set_count(ramp.get(), s->count);
-  if (ramp->count != s->count) return;
-  sample_ramp(ramp.get(), 0, 32767, s->count - 1, 0);
+  const int32_t* r = fade_ramp(s->count);
+  if (!r) return;
   // Each fade multiplies (wrapping in 32 bits) and shifts right by 15, per
   // element; applying all of them to one block at a time keeps it in cache.
   int32_t* x = s->elements.data();
-  const int32_t* r = ramp->elements.data();
   constexpr int32_t block = 1024;
   for (int32_t b = 0; b < s->count; b += block) {
     const int32_t end = std::min(s->count, b + block);
