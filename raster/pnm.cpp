@@ -73,7 +73,6 @@ std::unique_ptr<Image> img_from_pnm(const unsigned char* data, size_t size) {
         if (in.pos == start) return none();
         continue;
       }
-      if (slot == 0 && magic == 4) v = (v + 7) / 8 * 8;
       value[slot] = v;
       seen[slot] = true;
     }
@@ -81,7 +80,9 @@ std::unique_ptr<Image> img_from_pnm(const unsigned char* data, size_t size) {
   if (in.at_end()) return none();
   ++in.pos;  // the one byte that ends the header
 
-  const int64_t w = value[0], h = value[1];
+  // P4 rows are whole bytes. Rounded here, not as the width is read, so a
+  // width that came before the magic is rounded too.
+  const int64_t w = magic == 4 ? (value[0] + 7) / 8 * 8 : value[0], h = value[1];
   if (w <= 0 || h <= 0 || w > pnm_max_side || h > pnm_max_side) return none();
   // The raster must be there before anything is allocated; the text
   // formats need at least a digit per number and a byte between numbers.

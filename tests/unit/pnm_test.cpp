@@ -46,6 +46,8 @@ TEST(Pnm, DecodesEveryFormat) {
       {"P4 byte A0", std::string("P4\n8 1\n\xA0", 8), 8, 1, {W, 0, W, 0, 0, 0, 0, 0}},
       {"P4 width 12 rounds to 16", std::string("P4\n12 2\n\x80\x01\xFF\x0F", 12), 16, 2,
        {W, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, W, W, W, W, W, W, W, W, W, 0, 0, 0, 0, W, W, W, W}},
+      {"P4 numbers before the magic", std::string("1 3 P4\n\x80\x00\xFF", 10), 8, 3,
+       {W, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, W, W, W, W, W, W, W, W}},
       {"P5 with a comment", "P5\n# grey\n4 2\n255\n\x40\x01\x02\x03\x04\x05\x06\xFF", 4, 2,
        {0x404040, 0x010101, 0x020202, 0x030303, 0x040404, 0x050505, 0x060606, W}},
       {"P5 maximum 15 changes nothing", "P5 2 1 15\n\x40\xF0", 2, 1, {0x404040, 0xF0F0F0}},
