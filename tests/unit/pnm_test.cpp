@@ -168,7 +168,9 @@ TEST(Pnm, WriteFailuresAreReported) {
   EXPECT_FALSE(img_write_ppm(im.get(), nullptr));
   EXPECT_FALSE(img_write_ppm(empty.get(), "/tmp/x.ppm"));
   EXPECT_FALSE(img_write_ppm(im.get(), "/nonexistent-dir/x.ppm"));
-  if (std::filesystem::exists("/dev/full")) EXPECT_FALSE(img_write_ppm(im.get(), "/dev/full"));
+  if (std::filesystem::exists("/dev/full")) {
+    EXPECT_FALSE(img_write_ppm(im.get(), "/dev/full"));  // the close fails
+  }
 }
 
 TEST(Pnm, BuiltInPictures) {
