@@ -73,28 +73,21 @@ def reduce(cov, factor=SCALE):
              for x in range(w)] for y in range(h)]
 
 
-def grow(ink, r):
-    """Thickens a 0/1 map by r pixels in every direction (a square brush)."""
-    h, w = len(ink), len(ink[0])
-    out = [[0] * w for _ in range(h)]
-    for y in range(h):
-        for x in range(w):
-            if ink[y][x]:
-                for j in range(max(0, y - r), min(h, y + r + 1)):
-                    for i in range(max(0, x - r), min(w, x + r + 1)):
-                        out[j][i] = 1
-    return out
-
-
-def lettering(text, width, height, box, pointsize, threshold=110):
-    """0/1 map of `text` stretched to fill `box` = (x, y, w, h) of a
-    width x height picture."""
+def lettering_coverage(text, width, height, box, pointsize):
+    """Coverage 0..255 of `text` stretched to fill `box` = (x, y, w, h) of
+    a width x height picture."""
     big_w, big_h = width * SCALE * 4, height * SCALE * 2
     cov = render(text, pointsize * SCALE, big_w, big_h)
     bx, by, bw, bh = (v * SCALE for v in box)
     canvas = fit(cov, bbox(cov), bx, by, bw, bh)
     canvas = [row[:width * SCALE] for row in canvas[:height * SCALE]]
-    return [[1 if v >= threshold else 0 for v in row] for row in reduce(canvas)]
+    return reduce(canvas)
+
+
+def lettering(text, width, height, box, pointsize, threshold=110):
+    """The same as a 0/1 map."""
+    return [[1 if v >= threshold else 0 for v in row]
+            for row in lettering_coverage(text, width, height, box, pointsize)]
 
 
 def write_pbm(name, comment, ink_set):
@@ -237,15 +230,6 @@ def colour_picture():
             if near:
                 out[y][x] = (16, 8, 40)
     return out
-
-
-def lettering_coverage(text, width, height, box, pointsize):
-    big_w, big_h = width * SCALE * 4, height * SCALE * 2
-    cov = render(text, pointsize * SCALE, big_w, big_h)
-    bx, by, bw, bh = (v * SCALE for v in box)
-    canvas = fit(cov, bbox(cov), bx, by, bw, bh)
-    canvas = [row[:width * SCALE] for row in canvas[:height * SCALE]]
-    return reduce(canvas)
 
 
 POINTER = [
