@@ -374,6 +374,13 @@ def compose_bars(bank, count):
     return bars
 
 
+def digest(values, h=0xCBF29CE484222325):
+    """FNV-1a over 32-bit words, as the bank test pins it."""
+    for v in values:
+        h = ((h ^ (v & 0xFFFFFFFF)) * 0x100000001B3) & 0xFFFFFFFFFFFFFFFF
+    return h
+
+
 def to16(x):
     x &= 0xFFFF
     return x - 0x10000 if x & 0x8000 else x
@@ -411,6 +418,8 @@ def main(argv):
         bank.append(P)
         got = read_ppm("%s/frame-%05d.ppm" % (frames_dir, n + 2))
         mine = draw(P)
+        if n + 2 in (2, 37, 50, 77, 97):
+            print("presentation %d: picture digest 0x%016x" % (n + 2, digest(mine)))
         diff = sum(1 for a, b in zip(got, mine) if a != b)
         if diff:
             frames_bad += 1
@@ -418,7 +427,10 @@ def main(argv):
     marks = build_bank.marks
     print("rand15 draws from the seeding: group 2 %d, group 3 %d, group 4 %d, to the end of the bank %d"
           % (marks[2] - marks[1], marks[3] - marks[2], marks[4] - marks[3], R.draws))
-    print("bank: %d instruments, %d samples" % (len(bank), sum(p.count for p in bank)))
+    h = 0xCBF29CE484222325
+    for p in bank:
+        h = digest(p.v[:p.count], h)
+    print("bank: %d instruments, %d samples, digest 0x%016x" % (len(bank), sum(p.count for p in bank), h))
     print("presentations 2 .. 97: %s" % ("all 96 match" if not frames_bad else "%d differ" % frames_bad))
     ok = ok and frames_bad == 0 and R.draws == 230958
 

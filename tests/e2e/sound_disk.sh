@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Sound in a real window under Xvfb, through SDL's disk audio driver: the
+# device hears the start-up noise and then the bars in the order of the
+# scenes, each from its first sample and never mixed within one device
+# buffer; the --wav capture is what the device callback produced; closing
+# the window and Escape leave a complete WAV header.
+set -u
+bin=$1
+here=$(cd "$(dirname "$0")" && pwd)
+tools="$here/../../tools"
+if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
+  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/sound_disk.sh" "$@"
+fi
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+
+wav_complete() {
+  local f=$1 size
+  size=$(stat -c %s "$f")
+  [ "$(od -An -tu4 -j4 -N4 "$f" | tr -d ' ')" -eq $((size - 8)) ] &&
+    [ "$(od -An -tu4 -j40 -N4 "$f" | tr -d ' ')" -eq $((size - 44)) ]
+}
+wait_window() {
+  for _ in $(seq 100); do
+    wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
+    [ -n "$wid" ] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+wait_exit() {
+  for _ in $(seq $(( $2 * 10 ))); do
+    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
+    sleep 0.1
+  done
+  return 124
+}
+
+# 1. Through scene one and scene two into scene three: the noise, then
+#    bars 2, 3 and 4 (about 17 seconds: scenes two on are paced).
+"$bin" --headless --frames 2000 --wav "$tmp/ref.wav" || fail "headless reference run"
+SDL_DISKAUDIOFILE="$tmp/device.raw" "$bin" --frames 1950 --wav "$tmp/real.wav" 2>"$tmp/err"; rc=$?
+[ $rc -eq 0 ] || { cat "$tmp/err"; fail "window run: status $rc"; }
+wav_complete "$tmp/real.wav" || fail "frame limit: WAV header incomplete"
+python3 "$tools/check_bar_order.py" "$tmp/ref.wav" "$tmp/real.wav" "$tmp/device.raw" | tee "$tmp/order.log"
+grep -q "^OK" "$tmp/order.log" || fail "the bars were not heard in order"
+grep -q "heard: noise.*bar 2, bar 3, bar 4$" "$tmp/order.log" || fail "not every bar was heard"
+sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep -E "RMS lev dB|Pk lev dB|Length s"
+
+# 2. Closing the window, and Escape: the capture is complete either way.
+SDL_DISKAUDIOFILE="$tmp/close.raw" "$bin" --wav "$tmp/close.wav" 2>/dev/null & pid=$!
+wait_window || fail "no window"
+sleep 2
+"$XCLOSE" "$wid"
+wait_exit "$pid" 10; rc=$?
+[ $rc -eq 0 ] || fail "close: status $rc"
+wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
+[ "$(stat -c %s "$tmp/close.wav")" -gt 44 ] || fail "close: nothing captured"
+
+SDL_DISKAUDIOFILE="$tmp/esc.raw" "$bin" --wav "$tmp/esc.wav" 2>/dev/null & pid=$!
+wait_window || fail "no window"
+sleep 2
+xdotool windowfocus --sync "$wid"
+xdotool key Escape
+wait_exit "$pid" 20; rc=$?
+[ $rc -eq 0 ] || fail "Escape: status $rc"
+wav_complete "$tmp/esc.wav" || fail "Escape: WAV header incomplete"
+pid=
+echo "sound_disk: ok"

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "audio/sound.hpp"
+#include "audio/synth.hpp"
+#include "raster/numeric.hpp"
+
+namespace {
+// How many rand15 steps lead from one generator state to another.
+int64_t steps_between(uint32_t from, uint32_t to, int64_t limit = 400000) {
+  for (int64_t n = 0; n <= limit; ++n) {
+    if (from == to) return n;
+    from = from * 214013u + 2531011u;
+  }
+  return -1;
+}
+
+uint64_t fnv(const Sample* s, uint64_t h) {
+  for (int32_t i = 0; i < s->count; ++i) h = (h ^ uint32_t(s->elements[size_t(i)])) * 0x100000001B3ull;
+  return h;
+}
+}  // namespace
+
+// The bank as start-up builds it (each instrument faded once more after its
+// recipe), from the seeded generator after the seven discarded draws.
+TEST(Synth, BankOrderLengthsDrawsAndDigest) {
+  rand15_seed(1158689141u);
+  rand15();
+  for (int i = 0; i < 3; ++i) random_int30();
+  const uint32_t seeded = rand15_state();
+
+  std::vector<int32_t> lengths;
+  std::vector<uint32_t> state_after;
+  std::vector<int32_t> peaks;
+  uint64_t h = 0xCBF29CE484222325ull;
+  int64_t total = 0;
+  synth_build_bank([&](std::unique_ptr<Sample> p) {
+    peaks.push_back(std::max(-sample_min(p.get()), sample_max(p.get())));
+    sound_fade_out(p.get());
+    lengths.push_back(p->count);
+    state_after.push_back(rand15_state());
+    h = fnv(p.get(), h);
+    total += p->count;
+  });
+  ASSERT_EQ(lengths.size(), 96u);
+  EXPECT_EQ(total, 3307500);
+  const std::pair<int, int32_t> groups[] = {{24, 22050}, {12, 22050}, {12, 22050}, {12, 11025},
+                                            {12, 44100}, {12, 88200}, {12, 44100}};
+  size_t at = 0;
+  for (auto [n, length] : groups)
+    for (int i = 0; i < n; ++i, ++at) EXPECT_EQ(lengths[at], length) << "instrument " << at;
+
+  // Only the noise of groups 2, 3 and 4 draws.
+  EXPECT_EQ(steps_between(seeded, state_after[23]), 0);
+  EXPECT_EQ(steps_between(state_after[23], state_after[35]), 4396);
+  EXPECT_EQ(steps_between(state_after[35], state_after[47]), 28087);
+  EXPECT_EQ(steps_between(state_after[47], state_after[59]), 198468);
+  EXPECT_EQ(state_after[95], state_after[59]);
+  EXPECT_EQ(steps_between(1158689141u, state_after[95]), 230958);
+
+  // Normalization peaks before the finishing fade: the positive extreme
+  // may land one below the peak, a negative one on it.
+  const std::pair<int, int32_t> peak_cases[] = {{0, 32000}, {23, 4400}, {24, 30000}, {35, 27800},
+                                                {72, 22400}, {83, 18000}, {84, 5200}, {95, 1900}};
+  for (auto [i, peak] : peak_cases) {
+    EXPECT_LE(peaks[size_t(i)], peak) << i;
+    EXPECT_GE(peaks[size_t(i)], peak - 1) << i;
+  }
+
+  // Every sample of the bank, as the independent computation in
+  // tools/check_startup.py makes it.
+  EXPECT_EQ(h, 0xbf3acd713002a05bull);
+}

@@ -1,0 +1,119 @@
+#!/usr/bin/env python3
+"""Checks that a real run played the start-up noise and then the bars in order.
+
+    tools/check_bar_order.py REFERENCE.wav CAPTURE.wav [DEVICE.raw]
+
+REFERENCE.wav is a headless capture of the same show (same keys, more
+frames than the real run), where every bar starts at a known presentation:
+the second bar at presentation 98, then one at the start of every scene
+(scene lengths with their grey fades: 1032, 782, 750, 782, 1500). CAPTURE.wav
+is the --wav capture of a run in a real window, DEVICE.raw optionally what
+SDL's disk audio driver wrote for that run (signed 16-bit mono).
+
+The capture must read: the noise loop from its first sample, then each bar
+from its first sample, looping, in the order of the scenes; at most one
+short stretch of something else (the first bar, which plays only between
+the end of start-up and scene one's set-up) may come before the second bar.
+Every change of sound must fall on a boundary of the device's buffers, so
+no buffer ever mixes two bars. Prints what it found; status 0 when it holds.
+"""
+import struct
+import sys
+
+L = 44100
+SCENES = [1032, 782, 750, 782, 1500]
+
+
+def read_wav(path):
+    data = open(path, "rb").read()
+    assert data[:4] == b"RIFF" and data[8:12] == b"WAVE", path
+    assert struct.unpack("<I", data[4:8])[0] == len(data) - 8, path + ": RIFF size"
+    assert struct.unpack("<HHIIHH", data[20:36]) == (1, 1, 44100, 88200, 2, 16), path + ": format"
+    n = struct.unpack("<I", data[40:44])[0]
+    assert data[36:40] == b"data" and n == len(data) - 44, path + ": data size"
+    return list(struct.unpack("<%dh" % (n // 2), data[44:]))
+
+
+def reference_bars(ref):
+    """The start-up noise and the bars 2, 3, ... as the headless run played them."""
+    bars = [ref[:L]]
+    start, scene = 97, 0
+    while (start + 50) * 882 <= len(ref):
+        bars.append(ref[start * 882:start * 882 + L])
+        start += SCENES[scene % 5]
+        scene += 1
+    return bars
+
+
+def main(argv):
+    if len(argv) not in (3, 4):
+        print(__doc__)
+        return 2
+    ref, cap = read_wav(argv[1]), read_wav(argv[2])
+    ok = True
+    if len(argv) == 4:
+        raw = open(argv[3], "rb").read()
+        dev = list(struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2]))
+        n = min(len(dev), len(cap))
+        same = dev[:n] == cap[:n]
+        print("device file: %d samples, capture: %d samples, the first %d %s" % (len(dev), len(cap), n, "identical" if same else "DIFFER"))
+        ok = ok and same and n > 0
+
+    bars = reference_bars(ref)
+    cur, phase, p = 0, 0, 0
+    order, switches, foreign = [0], [], 0
+    # Silence before the device first had something to play.
+    while p < len(cap) and cap[p] == 0 and bars[0][0] != 0:
+        p += 1
+    lead = p
+    while p < len(cap):
+        if cap[p] == bars[cur][phase % L]:
+            p += 1
+            phase += 1
+            continue
+        nxt = cur + 1
+        probe = cap[p:p + 256]
+        if nxt < len(bars) and probe == bars[nxt][:len(probe)]:
+            switches.append(p)
+            cur, phase = nxt, 0
+            order.append(cur)
+            continue
+        # Something that is not the next bar: allowed once, briefly, before bar 2.
+        if cur == 0 and foreign == 0:
+            q = p
+            while q < len(cap) and q - p <= 4096 and cap[q:q + 256] != bars[1][:len(cap[q:q + 256])]:
+                q += 1
+            if q - p <= 4096:
+                print("a stretch of %d samples at %d before the second bar (the first bar)" % (q - p, p))
+                switches.append(p)
+                foreign, p = q - p, q
+                switches.append(q)
+                cur, phase = 1, 0
+                order.append(1)
+                continue
+        print("FAIL: at sample %d the capture is neither bar %d at its sample %d nor the start of the next bar"
+              % (p, cur + 1, phase % L))
+        ok = False
+        break
+    names = ["noise"] + ["bar %d" % (k + 1) for k in range(1, len(bars))]
+    print("%d samples, %d of silence first; heard: %s" % (len(cap), lead, ", ".join(names[k] for k in order)))
+    if switches:
+        sizes = sorted({s % 1024 for s in switches})
+        print("changes at samples %s (mod 1024: %s)" % (switches, sizes))
+        from math import gcd
+        g = 0
+        for s in switches:
+            g = gcd(g, s)
+        print("greatest common divisor of the change positions: %d" % g)
+        if g < 256:
+            print("FAIL: a change of sound falls inside a device buffer")
+            ok = False
+    if len(order) < 3:
+        print("FAIL: fewer than two bars were heard")
+        ok = False
+    print("OK" if ok else "FAILED")
+    return 0 if ok else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
