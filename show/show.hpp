@@ -6,12 +6,21 @@
 #include <memory>
 
 #include "audio/music.hpp"
+#include "audio/sample.hpp"
 #include "audio/winsnd.hpp"
+#include "overlay/disty.hpp"
+#include "overlay/font.hpp"
+#include "overlay/raster.hpp"
+#include "overlay/scroll.hpp"
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/mouse.hpp"
+#include "platform/pointer.hpp"
 #include "raster/image.hpp"
 #include "raster/numeric.hpp"
+#include "vector/lfont.hpp"
+#include "vector/obj2d.hpp"
 
 inline constexpr int32_t screen_width = 256;
 inline constexpr int32_t screen_height = 256;
@@ -23,9 +32,18 @@ struct Show {
   std::unique_ptr<Display> display;
   Keyboard* keyboard = nullptr;  // one per process, owned by the keyboard module
   std::unique_ptr<WinSnd> sound_out;
+  Pointer* pointer = nullptr;  // one per process, owned by the pointer module
   std::unique_ptr<Image> screen;
   std::unique_ptr<Image> work_a;
   std::unique_ptr<Image> work_b;
+  std::unique_ptr<Image> dot_mask;
+  std::unique_ptr<FONT> scroll_font;
+  Obj2dList font16_glyphs;  // the glyph objects that font16 draws with
+  std::unique_ptr<LFONT> font16;
+  std::unique_ptr<Sample> palette;
+  std::unique_ptr<Image> picture;
+  std::unique_ptr<Image> pointer_picture;  // the mouse's picture
+  std::unique_ptr<Mouse> mouse;
   std::unique_ptr<Music> music;
   std::unique_ptr<Random> drop_random;
   std::unique_ptr<FrameTimer> timer;
@@ -43,6 +61,14 @@ struct Show {
   uint8_t background_mode = 0;
   uint32_t fade_colour = 0x010101;
   uint32_t backdrop_colour = 0;
+
+  // The scroll text and its raster bars, made on first use and kept.
+  std::unique_ptr<Image> scroll_image;
+  std::unique_ptr<Image> raster_image;
+  std::unique_ptr<SCROLL> scroller;
+  std::unique_ptr<DISTY> wobble;
+  std::unique_ptr<RASTER> raster;
+  bool rays_set_up = false;  // scene one has run its set-up once
 };
 
 extern Show g_show;
@@ -55,6 +81,8 @@ void show_reset();
 void show_init();
 void show_fade_out();
 void show_draw_backdrop();
+// The 1536-colour hue wheel of the shared palette.
+std::unique_ptr<Sample> show_make_palette();
 
 // One scene as the frame template sees it.
 struct Scene {
@@ -77,6 +105,13 @@ void scene_particles();
 // The keys (show_controls.cpp).
 void show_dispatch_key(Keyboard* keyboard);
 void show_pause();
+
+// The scroll text and the raster bars that colour it (show_scroll.cpp).
+void show_scroll_setup();
+void show_scroll_step();
+void show_raster_setup_first();  // scene one: makes the table once
+void show_raster_setup_again();  // scenes two and four: only the speed
+void show_raster_step();
 
 // Frame finishing and the overlays drawn over every frame (show_finish.cpp).
 void show_draw_pointer();

@@ -1,15 +1,64 @@
-// Frame finishing: the post-effects go into the two work images, the
-// frame is presented, and the background mode prepares the next one.
+// Frame finishing: the pointer and the vector-text overlays go into the
+// picture, the post-effects into the two work images, the frame is
+// presented, and the background mode prepares the next one.
+#include "audio/sample.hpp"
 #include "platform/display.hpp"
+#include "platform/mouse.hpp"
+#include "platform/pointer.hpp"
 #include "raster/image.hpp"
 #include "raster/imgfx.hpp"
 #include "show/show.hpp"
+#include "vector/lfont.hpp"
 
-void show_draw_pointer() {}
+void show_draw_pointer() {
+  winptr_read(g_show.pointer);
+  mouse_update(g_show.mouse.get());
+  mouse_draw(g_show.mouse.get());
+}
 
-void show_draw_rate() {}
+namespace {
+void set_pen(LFONT* font, int32_t x, int32_t y) {
+  font->position->x = x;
+  font->position->y = y;
+}
+}  // namespace
 
-void show_draw_logo() {}
+void show_draw_rate() {
+  Show& s = g_show;
+  LFONT* font = s.font16.get();
+  if (!s.rate_on || !font || !s.timer) return;
+  // The digits keep whatever colour the logo letters left on the glyphs.
+  font->scale->x = font->scale->y = 1;
+  font->angle = 0;
+  set_pen(font, 0, 0);
+  font->target = s.screen.get();
+  lfont_draw_hex8(font, uint32_t(s.timer->shown_rate));
+  set_pen(font, 0, 16);
+  lfont_draw_hex32(font, uint32_t(s.timer->frame_count));
+}
+
+void show_draw_logo() {
+  Show& s = g_show;
+  LFONT* font = s.font16.get();
+  if (!font || !s.timer) return;
+  struct Letter {
+    int32_t code;
+    uint32_t palette_offset, phase_offset;
+  };
+  static constexpr Letter logo[] = {{'Z', 192, 96}, {'E', 128, 64}, {'R', 64, 32}, {'V', 0, 0}};
+  const uint32_t f = uint32_t(s.timer->frame_count);
+  const int32_t colours = s.palette ? s.palette->count : 0;
+  font->angle = 0;
+  font->scale->x = font->scale->y = 1;
+  font->position->x = 176;
+  for (const Letter& l : logo) {
+    if (colours > 0) lfont_set_colour(font, uint32_t(sample_get(s.palette.get(), int32_t((f + l.palette_offset) % uint32_t(colours)))));
+    // The first half of the table only: each letter hops up from y = 240.
+    font->position->y = 240 - (sine_table[(17u * f + l.phase_offset) & 511u] >> 10);
+    font->code = l.code;
+    lfont_draw_char(font);
+  }
+}
 
 void show_finish_frame() {
   Show& s = g_show;
