@@ -2,6 +2,8 @@
 // frame goes to a streaming texture in its own XRGB8888 layout (no
 // conversion pass) and is shown without vsync: the show paces itself.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -138,6 +140,23 @@ class SdlBackend final : public Backend {
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_) return false;
+    // On X11 ask the server: SDL's global state is refreshed only by raw
+    // device motion, so it misses warps and synthetic moves.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      ::Window root = 0, child = 0;
+      int rx = 0, ry = 0, wx = 0, wy = 0;
+      unsigned mask = 0;
+      if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx,
+                         &wy, &mask))
+        return false;  // the pointer is on another screen
+      sx = rx;
+      sy = ry;
+      x = wx;
+      y = wy;
+      return true;
+    }
     int gx = 0, gy = 0, wx = 0, wy = 0;
     SDL_GetGlobalMouseState(&gx, &gy);
     SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left

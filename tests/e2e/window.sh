@@ -4,9 +4,9 @@
 set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${XCLOSE:-}" ] || { echo "FAIL: XCLOSE not set"; exit 1; }
+[ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
 if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/window.sh" "$@"
+  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/window.sh" "$@"
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
@@ -51,7 +51,7 @@ wait_exit "$pid" 20; rc=$?
 "$bin" & pid=$!
 wait_window || fail "no window on the second start"
 sleep 0.5
-"$XCLOSE" "$wid"
+"$XCTL" close "$wid"
 wait_exit "$pid" 10; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 echo "window: ok"

@@ -5,7 +5,7 @@ set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/window_pixels.sh" "$@"
+  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/window_pixels.sh" "$@"
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
 tmp=$(mktemp -d)
@@ -17,7 +17,7 @@ keys=1:p
 "$bin" --headless --mute --keys "$keys" --dump-frames "$tmp/d" || fail "headless run"
 last=$(ls "$tmp/d" | sort | tail -n 1)
 
-xdotool mousemove 0 0  # keep the pointer off the window, as headless
+"$XCTL" warp 0 0  # keep the pointer off the window, as headless
 "$bin" --mute --keys "$keys" & pid=$!
 for _ in $(seq 100); do
   wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)

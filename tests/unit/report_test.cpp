@@ -10,6 +10,12 @@
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
 #include "overlay/cursor.hpp"
+#include "overlay/cursorx.hpp"
+#include "overlay/disty.hpp"
+#include "overlay/raster.hpp"
+#include "overlay/scroll.hpp"
+#include "platform/mouse.hpp"
+#include "platform/pointer.hpp"
 #include "overlay/font.hpp"
 #include "vector/circle.hpp"
 #include "vector/lfont.hpp"
@@ -37,6 +43,12 @@ TEST(Reports, SilentByDefaultFixedTextWhenSwitchedOn) {
       {&cursor_report_on, [] { cursor_step(nullptr); }, "CURSOR Error.\n"},
       {&windpy_report_on, [] { windpy_show(nullptr, nullptr); }, "WINDPY error\n"},
       {&winkbd_report_on, [] { winkbd_poll(nullptr); }, "WINKBD error\n"},
+      {&winptr_report_on, [] { winptr_read(nullptr); }, "WINPTR error\n"},
+      {&mouse_report_on, [] { mouse_draw(nullptr); }, "MOUSE error\n"},
+      {&scroll_report_on, [] { scroll_draw(nullptr); }, "SCROLL error\n"},
+      {&disty_report_on, [] { disty_advance(nullptr); }, "DISTY error\n"},
+      {&cursorx_report_on, [] { cursorx_next(nullptr); }, "CURSORX Error.\n"},
+      {&raster_report_on, [] { raster_advance(nullptr); }, "RASTER error\n"},
   };
   for (const auto& c : cases) {
     testing::internal::CaptureStdout();
