@@ -65,3 +65,39 @@ TEST(ShowFinish, GlareThenBlurOnCopiesOnly) {
   show_reset();
   windpy_reset();
 }
+
+TEST(ShowFinish, BackgroundModesPrepareTheNextFrame) {
+  struct Case {
+    uint8_t mode, fade_on;
+    uint32_t backdrop, drawn, want;
+  } cases[] = {
+      {0, 1, 0x123456, 0x808080, 0x000000}, {1, 0, 0, 0x808080, 0xFFFFFF},
+      {2, 0, 0x00A0FF, 0x808080, 0x00A0FF}, {2, 0, 0, 0x808080, 0x000000},  // like mode 0
+      {3, 1, 0, 0x804010, 0x703000},        {3, 0, 0, 0x804010, 0x804010},
+  };
+  for (const auto& c : cases) {
+    sys_set_exit_hook([](int status) { throw ShowExit{status}; });
+    show_reset();
+    windpy_reset();
+    ASSERT_TRUE(sys_start(headless_options(-1)));
+    Presented sink;
+    sys_add_sink(&sink);
+    Show& s = g_show;
+    s.display = windpy_new();
+    s.screen = screen_sized();
+    s.work_a = screen_sized();
+    s.work_b = screen_sized();
+    img_fill(s.screen.get(), c.drawn);
+    s.background_mode = c.mode;
+    s.fade_on = c.fade_on;
+    s.fade_colour = 0x101010;
+    s.backdrop_colour = c.backdrop;
+    show_finish_frame();
+    EXPECT_EQ(sink.last[0], c.drawn) << "mode " << int(c.mode);
+    EXPECT_EQ(s.screen->pixels.front(), c.want) << "mode " << int(c.mode);
+    EXPECT_EQ(s.screen->pixels.back(), c.want) << "mode " << int(c.mode);
+    sys_reset();
+  }
+  show_reset();
+  windpy_reset();
+}
