@@ -29,3 +29,30 @@ static void BM_CopyAll(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CopyAll);
+
+#include "assets/assets.hpp"
+#include "raster/pnm.hpp"
+#include "show/show.hpp"
+
+// One frame of the scroll text over moving raster bars, as scenes one, two
+// and four draw it.
+static void BM_ScrollAndRasterStep(benchmark::State& state) {
+  show_reset();
+  Show& s = g_show;
+  s.screen = screen_image();
+  s.palette = show_make_palette();
+  s.scroll_font = font_new();
+  s.scroll_font->glyph_width = s.scroll_font->glyph_height = 32;
+  const Asset a = asset_get("scrollfont.pbm");
+  s.scroll_font->strip = img_from_pnm(a.data, a.size);
+  show_scroll_setup();
+  show_raster_setup_first();
+  for (int i = 0; i < 300; ++i) show_scroll_step();  // into the text's lettering
+  for (auto _ : state) {
+    show_raster_step();
+    show_scroll_step();
+    benchmark::DoNotOptimize(s.screen->pixels.data());
+  }
+  show_reset();
+}
+BENCHMARK(BM_ScrollAndRasterStep);

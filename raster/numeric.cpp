@@ -49,29 +49,3 @@ uint32_t random_next(Random* r) {
   r->value = (r->value + r->counter + r->factor) & 0xFFFFFF;
   return r->value;
 }
-
-namespace {
-template <typename Op>
-uint32_t per_channel(uint32_t a, uint32_t b, Op op) {
-  uint32_t out = 0;
-  for (int shift = 0; shift <= 16; shift += 8) {
-    const int32_t ca = int32_t((a >> shift) & 0xFF), cb = int32_t((b >> shift) & 0xFF);
-    out |= uint32_t(op(ca, cb)) << shift;
-  }
-  return out;
-}
-}  // namespace
-
-uint32_t rgb_add(uint32_t a, uint32_t b) {
-  return per_channel(a, b, [](int32_t x, int32_t y) { return x + y > 255 ? 255 : x + y; });
-}
-
-uint32_t rgb_sub(uint32_t a, uint32_t b) {
-  return per_channel(a, b, [](int32_t x, int32_t y) { return x - y < 0 ? 0 : x - y; });
-}
-
-uint32_t rgb_average(uint32_t a, uint32_t b) {
-  return per_channel(a, b, [](int32_t x, int32_t y) { return (x + y) >> 1; });
-}
-
-uint32_t rgb_add_grey(uint32_t a, uint32_t level) { return rgb_add(a, (level & 0xFF) * 0x010101u); }

@@ -30,7 +30,32 @@ std::unique_ptr<Random> random_new();
 // 0 .. 2^24 - 1; a missing record reports and gives 0.
 uint32_t random_next(Random* r);
 
-uint32_t rgb_add(uint32_t a, uint32_t b);
-uint32_t rgb_sub(uint32_t a, uint32_t b);
-uint32_t rgb_average(uint32_t a, uint32_t b);
-uint32_t rgb_add_grey(uint32_t a, uint32_t level);
+// Inline: whole-image loops call these per pixel and vectorize them.
+inline uint32_t rgb_add(uint32_t a, uint32_t b) {
+  uint32_t r = ((a >> 16) & 0xFF) + ((b >> 16) & 0xFF);
+  uint32_t g = ((a >> 8) & 0xFF) + ((b >> 8) & 0xFF);
+  uint32_t bl = (a & 0xFF) + (b & 0xFF);
+  r = r > 255 ? 255 : r;
+  g = g > 255 ? 255 : g;
+  bl = bl > 255 ? 255 : bl;
+  return r << 16 | g << 8 | bl;
+}
+
+inline uint32_t rgb_sub(uint32_t a, uint32_t b) {
+  int32_t r = int32_t((a >> 16) & 0xFF) - int32_t((b >> 16) & 0xFF);
+  int32_t g = int32_t((a >> 8) & 0xFF) - int32_t((b >> 8) & 0xFF);
+  int32_t bl = int32_t(a & 0xFF) - int32_t(b & 0xFF);
+  r = r < 0 ? 0 : r;
+  g = g < 0 ? 0 : g;
+  bl = bl < 0 ? 0 : bl;
+  return uint32_t(r) << 16 | uint32_t(g) << 8 | uint32_t(bl);
+}
+
+inline uint32_t rgb_average(uint32_t a, uint32_t b) {
+  const uint32_t r = (((a >> 16) & 0xFF) + ((b >> 16) & 0xFF)) >> 1;
+  const uint32_t g = (((a >> 8) & 0xFF) + ((b >> 8) & 0xFF)) >> 1;
+  const uint32_t bl = ((a & 0xFF) + (b & 0xFF)) >> 1;
+  return r << 16 | g << 8 | bl;
+}
+
+inline uint32_t rgb_add_grey(uint32_t a, uint32_t level) { return rgb_add(a, (level & 0xFF) * 0x010101u); }
