@@ -9,9 +9,10 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
 if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-screen 0 1024x768x24" bash "$here/sound_disk.sh" "$@"
+  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/sound_disk.sh" "$@"
 fi
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
+[ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
@@ -52,7 +53,7 @@ sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep 
 SDL_DISKAUDIOFILE="$tmp/close.raw" "$bin" --wav "$tmp/close.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
 sleep 2
-"$XCLOSE" "$wid"
+"$XCTL" close "$wid"
 wait_exit "$pid" 10; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
