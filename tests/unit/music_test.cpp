@@ -122,7 +122,9 @@ TEST(Music, ComposerPlacements) {
     std::map<int32_t, int32_t> want;
     for (auto [at, v] : c.want) want[(at + d.offset()) % L] = v;
     EXPECT_EQ(nonzero(music->pattern.get()), want) << c.name << ", offset " << d.offset();
-    if (c.bits == 0b1111) EXPECT_EQ(d.offset(), 41343);
+    if (c.bits == 0b1111) {
+      EXPECT_EQ(d.offset(), 41343);
+    }
   }
 }
 
