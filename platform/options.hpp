@@ -23,6 +23,6 @@ struct PlatformOptions {
 
 // Parses argv[1..]; on a bad option returns false with a one-line message.
 bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error);
-// Parses a --keys specification ("12:space,40:8,41:esc").
+// Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
 const char* options_usage();
