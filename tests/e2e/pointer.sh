@@ -4,13 +4,10 @@
 # frame computed with the pointer at that place.
 set -u
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/pointer.sh" "$@"
-fi
+. "$(dirname "$0")/common.bash"
+in_xvfb "$0" "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d)
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"; exit 1; }
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
 for at in "60 50" "150 20"; do
   read -r px py <<<"$at"
@@ -18,13 +15,7 @@ for at in "60 50" "150 20"; do
   last=$(ls "$tmp/d$px" | sort | tail -n 1)
   "$XCTL" warp $((384 + px)) $((256 + py))  # the window's client area starts at 384,256
   "$bin" --mute --keys 1:p & pid=$!
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && break
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window"
+  wait_window || fail "no window"
   sleep 3
   import -window "$wid" "$tmp/shot$px.png" || fail "screenshot"
   kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
@@ -34,9 +25,8 @@ for at in "60 50" "150 20"; do
 done
 # One run, the cursor moved while the show plays: the arrow goes along.
 "$bin" --mute & pid=$!
+wait_window || fail "no window"
 sleep 2
-wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-[ -n "$wid" ] || fail "no window"
 for at in "60 50" "150 20"; do
   read -r px py <<<"$at"
   "$XCTL" warp $((384 + px)) $((256 + py))
@@ -49,5 +39,4 @@ for at in "60 50" "150 20"; do
 done
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
 cp "$tmp/live150.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-pointer.png" 2>/dev/null
-rm -rf "$tmp"
 echo "pointer: ok"

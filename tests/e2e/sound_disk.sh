@@ -8,12 +8,9 @@ set -u
 bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
-if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/sound_disk.sh" "$@"
-fi
+. "$here/common.bash"
+in_xvfb "$0" "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
-[ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
 wav_complete() {
@@ -21,21 +18,6 @@ wav_complete() {
   size=$(stat -c %s "$f")
   [ "$(od -An -tu4 -j4 -N4 "$f" | tr -d ' ')" -eq $((size - 8)) ] &&
     [ "$(od -An -tu4 -j40 -N4 "$f" | tr -d ' ')" -eq $((size - 44)) ]
-}
-wait_window() {
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_exit() {
-  for _ in $(seq $(( $2 * 10 ))); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
 }
 
 # 1. Through scene one and scene two into scene three: the noise, then

@@ -3,31 +3,12 @@
 # a resize, Escape and closing the window both ending with status 0.
 set -u
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-[ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
-if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/window.sh" "$@"
-fi
+. "$(dirname "$0")/common.bash"
+in_xvfb "$0" "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
-wait_window() {
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
-  done
-  return 1
-}
-wait_exit() {  # pid, seconds: the exit status, or 124 when still running
-  for _ in $(seq $(( $2 * 10 ))); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
-}
 
 # 1. Title, size, centring, resize undone, Escape.
 "$bin" & pid=$!

@@ -3,13 +3,10 @@
 # both at the same frame and compare a screenshot with the dumped frame.
 set -u
 bin=$1
-here=$(cd "$(dirname "$0")" && pwd)
-if [ -z "${DISPLAY:-}" ] || [ -z "${INSIDE_XVFB:-}" ]; then
-  exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 1024x768x24" bash "$here/window_pixels.sh" "$@"
-fi
+. "$(dirname "$0")/common.bash"
+in_xvfb "$0" "$@"
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d)
-fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"; exit 1; }
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
 # Paused from the second frame of the first scene on; headless, the pause
 # with no key left ends the run, so its last dump is that frame.
@@ -19,17 +16,11 @@ last=$(ls "$tmp/d" | sort | tail -n 1)
 
 "$XCTL" warp 0 0  # keep the pointer off the window, as headless
 "$bin" --mute --keys "$keys" & pid=$!
-for _ in $(seq 100); do
-  wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-  [ -n "$wid" ] && break
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window"
+wait_window || fail "no window"
 sleep 3
 import -window "$wid" "$tmp/shot.png" || fail "screenshot"
 convert "$tmp/d/$last" "$tmp/want.png"
 diff=$(compare -metric AE "$tmp/shot.png" "$tmp/want.png" null: 2>&1)
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
 [ "$diff" = "0" ] || fail "the window differs from $last in $diff pixels"
-rm -rf "$tmp"
 echo "window_pixels: ok ($last)"

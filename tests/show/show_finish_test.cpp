@@ -17,6 +17,21 @@ std::unique_ptr<Image> screen_sized() {
   img_resize(im.get(), screen_width, screen_height);
   return im;
 }
+
+// A fresh headless show with just what the frame finishing uses.
+bool finishing_show(Presented& sink) {
+  sys_set_exit_hook([](int status) { throw ShowExit{status}; });
+  show_reset();
+  windpy_reset();
+  if (!sys_start(headless_options(-1))) return false;
+  sys_add_sink(&sink);
+  Show& s = g_show;
+  s.display = windpy_new();
+  s.screen = screen_sized();
+  s.work_a = screen_sized();
+  s.work_b = screen_sized();
+  return true;
+}
 }  // namespace
 
 TEST(ShowFinish, GlareThenBlurOnCopiesOnly) {
@@ -24,17 +39,9 @@ TEST(ShowFinish, GlareThenBlurOnCopiesOnly) {
     uint8_t glare, blur;
   } cases[] = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
   for (const auto& c : cases) {
-    sys_set_exit_hook([](int status) { throw ShowExit{status}; });
-    show_reset();
-    windpy_reset();
-    ASSERT_TRUE(sys_start(headless_options(-1)));
     Presented sink;
-    sys_add_sink(&sink);
+    ASSERT_TRUE(finishing_show(sink));
     Show& s = g_show;
-    s.display = windpy_new();
-    s.screen = screen_sized();
-    s.work_a = screen_sized();
-    s.work_b = screen_sized();
     uint32_t seed = 12345;
     for (uint32_t& p : s.screen->pixels) {
       seed = seed * 1664525u + 1013904223u;
@@ -76,17 +83,9 @@ TEST(ShowFinish, BackgroundModesPrepareTheNextFrame) {
       {3, 1, 0, 0x804010, 0x703000},        {3, 0, 0, 0x804010, 0x804010},
   };
   for (const auto& c : cases) {
-    sys_set_exit_hook([](int status) { throw ShowExit{status}; });
-    show_reset();
-    windpy_reset();
-    ASSERT_TRUE(sys_start(headless_options(-1)));
     Presented sink;
-    sys_add_sink(&sink);
+    ASSERT_TRUE(finishing_show(sink));
     Show& s = g_show;
-    s.display = windpy_new();
-    s.screen = screen_sized();
-    s.work_a = screen_sized();
-    s.work_b = screen_sized();
     img_fill(s.screen.get(), c.drawn);
     s.background_mode = c.mode;
     s.fade_on = c.fade_on;
