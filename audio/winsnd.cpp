@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/riff.hpp"
 #include "platform/system.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
@@ -14,36 +15,16 @@ bool winsnd_report_on = false;
 static_assert(std::endian::native == std::endian::little);
 
 namespace {
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
-
 void write_header(WinSnd& w) {
   uint8_t* h = w.image.data();
   const uint32_t data_bytes = uint32_t(w.length) * uint32_t(w.bits / 8);
-  const uint32_t frame_bytes = uint32_t(w.bits / 8);
-  std::memcpy(h + 0, "RIFF", 4);
-  put32(h + 4, uint32_t(w.image.size()) - 8);
-  std::memcpy(h + 8, "WAVE", 4);
-  std::memcpy(h + 12, "fmt ", 4);
-  put32(h + 16, 16);
-  put16(h + 20, 1);  // integer PCM
-  put16(h + 22, 1);  // one channel
-  put32(h + 24, uint32_t(w.rate));
-  put32(h + 28, uint32_t(w.rate) * frame_bytes);
-  put16(h + 32, frame_bytes);
-  put16(h + 34, uint32_t(w.bits));
+  riff_wave_start(h, uint32_t(w.image.size()) - 8, uint32_t(w.rate), uint32_t(w.bits));
   // A chunk of its own, not wrapped in a list chunk.
   std::memcpy(h + 36, "INFO", 4);
-  put32(h + 40, 12);
+  riff_put32(h + 40, 12);
   std::memcpy(h + 44, "ZERVK T *()-", 12);
   std::memcpy(h + 56, "data", 4);
-  put32(h + 60, data_bytes);
+  riff_put32(h + 60, data_bytes);
 }
 
 // Stop and loop from the first sample, under the device lock so the
@@ -75,7 +56,7 @@ std::unique_ptr<WinSnd> winsnd_new() {
     return nullptr;
   }
   uint8_t* data = w->image.data() + winsnd_header_size;
-  for (int32_t i = 0; i < w->length; ++i) put16(data + 2 * i, uint32_t((random_int30() & 511) - 255));
+  for (int32_t i = 0; i < w->length; ++i) riff_put16(data + 2 * i, uint32_t((random_int30() & 511) - 255));
   write_header(*w);
   if (Backend* b = sys_backend()) b->sound_open();
   restart(*w, [] {});
@@ -96,7 +77,7 @@ bool winsnd_update(WinSnd* w) {
   restart(*w, [&] {
     uint8_t* data = w->image.data() + winsnd_header_size;
     const int32_t* v = bar->elements.data();
-    for (int32_t i = 0; i < w->length; ++i) put16(data + 2 * i, uint32_t(v[i]));
+    for (int32_t i = 0; i < w->length; ++i) riff_put16(data + 2 * i, uint32_t(v[i]));
   });
   return true;
 }

@@ -1,5 +1,7 @@
 #include "platform/wav_capture.hpp"
 
+#include "platform/riff.hpp"
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -11,30 +13,12 @@ constexpr uint32_t header_bytes = 44;
 // The RIFF size field counts everything after its own eight bytes.
 constexpr uint64_t max_data_bytes = (0xFFFFFFFFull - (header_bytes - 8)) & ~uint64_t{1};
 
-void put16(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void put32(uint8_t* p, uint32_t v) {
-  put16(p, v);
-  put16(p + 2, v >> 16);
-}
 }  // namespace
 
 void wav_header(uint8_t out[44], uint32_t data_bytes) {
-  std::memcpy(out, "RIFF", 4);
-  put32(out + 4, header_bytes - 8 + data_bytes);
-  std::memcpy(out + 8, "WAVE", 4);
-  std::memcpy(out + 12, "fmt ", 4);
-  put32(out + 16, 16);
-  put16(out + 20, 1);       // integer PCM
-  put16(out + 22, 1);       // mono
-  put32(out + 24, 44100);
-  put32(out + 28, 88200);   // bytes per second
-  put16(out + 32, 2);       // bytes per frame
-  put16(out + 34, 16);
+  riff_wave_start(out, header_bytes - 8 + data_bytes, 44100, 16);
   std::memcpy(out + 36, "data", 4);
-  put32(out + 40, data_bytes);
+  riff_put32(out + 40, data_bytes);
 }
 
 WavCapture::~WavCapture() {
