@@ -2,21 +2,8 @@
 
 #include <vector>
 
+#include "image_fixtures.hpp"
 #include "raster/image.hpp"
-
-namespace {
-std::unique_ptr<Image> make(int w, int h, uint32_t fill = 0) {
-  auto im = img_new();
-  img_resize(im.get(), w, h);
-  img_fill(im.get(), fill);
-  return im;
-}
-
-// Every pixel, row by row, as a compact picture for comparisons.
-std::vector<uint32_t> row(const Image& im, int y) {
-  return {im.pixels.begin() + y * im.width, im.pixels.begin() + (y + 1) * im.width};
-}
-}  // namespace
 
 TEST(Image, NewAndResize) {
   auto im = img_new();

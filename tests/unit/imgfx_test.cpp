@@ -2,20 +2,11 @@
 
 #include <vector>
 
+#include "image_fixtures.hpp"
 #include "raster/image.hpp"
 #include "raster/imgfx.hpp"
 
 namespace {
-std::unique_ptr<Image> make(int w, int h, uint32_t fill = 0) {
-  auto im = img_new();
-  img_resize(im.get(), w, h);
-  img_fill(im.get(), fill);
-  return im;
-}
-
-std::vector<uint32_t> row(const Image& im, int y) {
-  return {im.pixels.begin() + y * im.width, im.pixels.begin() + (y + 1) * im.width};
-}
 
 // Noise with every bit pattern, top bytes included, and some keyed zeros.
 std::unique_ptr<Image> noise(int w, int h, uint32_t seed) {
