@@ -121,6 +121,30 @@ void img_invert(Image* image) {
   for (uint32_t& p : image->pixels) p = ~p & 0xFFFFFFu;
 }
 
+namespace {
+// The fast path of the horizontal filters over two distinct images: each
+// destination pixel from the source pixels within `reach` of it in its
+// row. Only the columns near the edges pay for the test that reads 0
+// beyond them.
+template <int32_t reach, typename Pixel>
+void filter_rows(const Image* src, Image* dst, Pixel pixel) {
+  const int32_t sw = src->width;
+  const int32_t rows = std::min(src->height, dst->height);
+  const int32_t cols = std::min(sw, dst->width);
+  for (int32_t r = 0; r < rows; ++r) {
+    const uint32_t* __restrict s = &src->pixels[size_t(r) * size_t(sw)];
+    uint32_t* __restrict d = &dst->pixels[size_t(r) * size_t(dst->width)];
+    auto edge = [s, sw](int32_t k) { return k >= 0 && k < sw ? s[k] : 0u; };
+    auto inner = [s](int32_t k) { return s[k]; };
+    const int32_t inner_end = std::min(sw - reach, cols);
+    int32_t i = 0;
+    for (; i < std::min(reach, cols); ++i) d[i] = pixel(edge, i);
+    for (; i < inner_end; ++i) d[i] = pixel(inner, i);
+    for (; i < cols; ++i) d[i] = pixel(edge, i);
+  }
+}
+}  // namespace
+
 void img_blur_h(const Image* src, Image* dst) {
   if (!src || !dst) {
     imgfx_error();
@@ -136,18 +160,9 @@ void img_blur_h(const Image* src, Image* dst) {
       }
     return;
   }
-  const int32_t rows = std::min(src->height, dst->height);
-  const int32_t cols = std::min(sw, dst->width);
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t* __restrict s = &src->pixels[size_t(r) * size_t(sw)];
-    uint32_t* __restrict d = &dst->pixels[size_t(r) * size_t(dst->width)];
-    auto at = [&](int32_t k) { return k >= 0 && k < sw ? s[k] : 0u; };
-    const int32_t inner_end = std::min(sw - 2, cols);
-    int32_t i = 0;
-    for (; i < std::min(2, cols); ++i) d[i] = blur_px(at(i - 2), at(i - 1), s[i], at(i + 1), at(i + 2));
-    for (; i < inner_end; ++i) d[i] = blur_px(s[i - 2], s[i - 1], s[i], s[i + 1], s[i + 2]);
-    for (; i < cols; ++i) d[i] = blur_px(at(i - 2), at(i - 1), s[i], at(i + 1), at(i + 2));
-  }
+  filter_rows<2>(src, dst, [](auto get, int32_t i) {
+    return blur_px(get(i - 2), get(i - 1), get(i), get(i + 1), get(i + 2));
+  });
 }
 
 void img_glare_h(const Image* src, Image* dst, int32_t shift) {
@@ -166,22 +181,9 @@ void img_glare_h(const Image* src, Image* dst, int32_t shift) {
       }
     return;
   }
-  const int32_t rows = std::min(src->height, dst->height);
-  const int32_t cols = std::min(sw, dst->width);
-  for (int32_t r = 0; r < rows; ++r) {
-    const uint32_t* __restrict s = &src->pixels[size_t(r) * size_t(sw)];
-    uint32_t* __restrict d = &dst->pixels[size_t(r) * size_t(dst->width)];
-    auto at = [&](int32_t k) { return k >= 0 && k < sw ? s[k] : 0u; };
-    const int32_t inner_end = std::min(sw - 1, cols);
-    int32_t i = 0;
-    if (cols > 0) d[i++] = glare_px(0u, s[0], at(1), n);
-    if (n >= 8) {
-      for (; i < inner_end; ++i) d[i] = s[i] & 0xFFFFFFu;
-    } else {
-      for (; i < inner_end; ++i) d[i] = glare_px(s[i - 1], s[i], s[i + 1], n);
-    }
-    for (; i < cols; ++i) d[i] = glare_px(at(i - 1), s[i], at(i + 1), n);
-  }
+  filter_rows<1>(src, dst, [n](auto get, int32_t i) {
+    return glare_px(get(i - 1), get(i), get(i + 1), n);
+  });
 }
 
 namespace {
