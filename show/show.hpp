@@ -4,9 +4,13 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/music.hpp"
 #include "audio/sample.hpp"
+#include "effects/radial.hpp"
+#include "effects/sinedots.hpp"
+#include "effects/sineline.hpp"
 #include "audio/winsnd.hpp"
 #include "overlay/disty.hpp"
 #include "overlay/font.hpp"
@@ -19,7 +23,9 @@
 #include "platform/pointer.hpp"
 #include "raster/image.hpp"
 #include "raster/numeric.hpp"
+#include "vector/circle.hpp"
 #include "vector/lfont.hpp"
+#include "vector/list.hpp"
 #include "vector/obj2d.hpp"
 
 inline constexpr int32_t screen_width = 256;
@@ -68,7 +74,27 @@ struct Show {
   std::unique_ptr<SCROLL> scroller;
   std::unique_ptr<DISTY> wobble;
   std::unique_ptr<RASTER> raster;
+
+  // Scene one: two fans over a scratch image, the dot field, the waves.
   bool rays_set_up = false;  // scene one has run its set-up once
+  std::unique_ptr<Image> rays_image;
+  std::unique_ptr<Radial> rays_a;
+  std::unique_ptr<Radial> rays_b;
+  std::unique_ptr<Image> dots_image;
+  std::unique_ptr<SineDots> dot_field;
+  std::unique_ptr<LIST> waves;  // of the SineLine records below
+  std::vector<std::unique_ptr<SineLine>> wave_records;
+
+  // Scene two: the line figure's phases, frame steps, line steps and size.
+  int32_t figure_phase[4] = {};
+  int32_t figure_speed[4] = {};
+  int32_t figure_step[4] = {};
+  int32_t figure_lines = 0;
+
+  // Scene four: the bubbles (kept from run to run) and a drawing scratch.
+  std::unique_ptr<LIST> bubbles;  // of the CIRCLE records below
+  std::vector<std::unique_ptr<CIRCLE>> bubble_records;
+  std::unique_ptr<CIRCLE> bubble_scratch;
 };
 
 extern Show g_show;
@@ -112,6 +138,9 @@ void show_scroll_step();
 void show_raster_setup_first();  // scene one: makes the table once
 void show_raster_setup_again();  // scenes two and four: only the speed
 void show_raster_step();
+// The raster step and the scroll text where their switches are on, as
+// scenes one and two end their drawing.
+void show_scroller_frame();
 
 // Frame finishing and the overlays drawn over every frame (show_finish.cpp).
 void show_draw_pointer();

@@ -79,3 +79,8 @@ void show_raster_step() {
   raster_advance(s.raster.get());
   raster_draw_columns(s.raster.get(), s.raster_image.get());
 }
+
+void show_scroller_frame() {
+  if (g_show.rasters_on) show_raster_step();
+  if (g_show.scroll_on) show_scroll_step();
+}

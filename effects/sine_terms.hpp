@@ -1,0 +1,45 @@
+// The three-term sine scheme shared by the dot field and the waves: a point
+// is the centre plus three amplitude-weighted sines per axis, and the
+// phases move by steps that may be any 32-bit value. Only a step's value
+// modulo 1024 matters, and 2^32 is a multiple of 1024, so phase arithmetic
+// in unsigned 32 bits stays exact however far a step has wrapped.
+#pragma once
+#include <cstdint>
+
+#include "raster/numeric.hpp"
+
+struct SinePair {
+  int32_t x = 0;
+  int32_t y = 0;
+};
+
+struct SinePosition {
+  int32_t x = 0;
+  int32_t y = 0;
+  int32_t z = 0;
+};
+
+struct SineSize {
+  int32_t width = 256;
+  int32_t height = 256;
+  int32_t depth = 256;
+};
+
+inline int32_t sine_phase_step(int32_t phase, int32_t step) {
+  return int32_t((uint32_t(phase) + uint32_t(step)) & uint32_t(sine_mask));
+}
+
+inline void sine_pair_step(SinePair& phase, const SinePair& step) {
+  phase.x = sine_phase_step(phase.x, step.x);
+  phase.y = sine_phase_step(phase.y, step.y);
+}
+
+// centre + ((a1 S[p1] + a2 S[p2] + a3 S[p3]) >> 16), summed in 32 bits with
+// wrap-around and shifted arithmetically.
+inline int32_t sine_term_sum(int32_t centre, int32_t a1, int32_t p1, int32_t a2, int32_t p2,
+                             int32_t a3, int32_t p3) {
+  const uint32_t sum = uint32_t(a1) * uint32_t(int32_t(sine_table[size_t(p1 & sine_mask)])) +
+                       uint32_t(a2) * uint32_t(int32_t(sine_table[size_t(p2 & sine_mask)])) +
+                       uint32_t(a3) * uint32_t(int32_t(sine_table[size_t(p3 & sine_mask)]));
+  return int32_t(uint32_t(centre) + uint32_t(int32_t(sum) >> 16));
+}

@@ -1,0 +1,94 @@
+#include "effects/sinedots.hpp"
+
+#include "raster/report.hpp"
+
+bool sinedots_report_on = false;
+
+namespace {
+void sinedots_error() { report(sinedots_report_on, "SINEDOTS error\n"); }
+
+bool usable(const SineDots* field) {
+  if (field && !field->storage.empty()) return true;
+  sinedots_error();
+  return false;
+}
+
+// rand15 is never negative, so % is the plain remainder.
+int32_t draw_mod(int32_t m) { return rand15() % m; }
+}  // namespace
+
+std::unique_ptr<SineDots> sinedots_new() {
+  auto field = std::make_unique<SineDots>();
+  sinedots_set_count(field.get(), 16);
+  field->colour = 0xFF0000;
+  sinedots_randomize(field.get());
+  return field;
+}
+
+void sinedots_free(std::unique_ptr<SineDots>& field) { field.reset(); }
+
+void sinedots_set_count(SineDots* field, int32_t count) {
+  if (!field || count <= 0) {
+    sinedots_error();
+    return;
+  }
+  field->dot_count = count;
+  field->storage.assign(size_t(count) * 4, 0);
+}
+
+void sinedots_randomize(SineDots* field) {
+  if (!usable(field)) return;
+  SineDots& f = *field;
+  f.phase1.x = draw_mod(1024);
+  f.phase1.y = draw_mod(1024);
+  f.speed1.x = draw_mod(8) + 3;
+  f.speed1.y = draw_mod(8) + 3;
+  f.step1.x = draw_mod(16) + 5;
+  f.step1.y = draw_mod(16) + 6;
+  f.amp1 = {128, 128};
+  f.phase2.x = draw_mod(1024);
+  f.phase2.y = draw_mod(1024);
+  f.speed2.x = draw_mod(8) + 2;
+  f.speed2.y = draw_mod(8) + 2;
+  f.step2.x = draw_mod(16) + 6;
+  f.step2.y = draw_mod(16) + 7;
+  f.amp2 = {64, 64};
+  f.phase3.x = draw_mod(1024);
+  f.phase3.y = draw_mod(1024);
+  f.speed3.x = draw_mod(4) + 1;
+  f.speed3.y = draw_mod(4) + 1;
+  f.step3.x = draw_mod(16) + 7;
+  f.step3.y = draw_mod(16) + 8;
+  f.amp3 = {32, 32};
+}
+
+void sinedots_advance(SineDots* field) {
+  if (!usable(field)) return;
+  sine_pair_step(field->phase1, field->speed1);
+  sine_pair_step(field->phase2, field->speed2);
+  sine_pair_step(field->phase3, field->speed3);
+}
+
+void sinedots_draw(SineDots* field, Image* image) {
+  if (!usable(field)) return;
+  if (!image) {
+    sinedots_error();
+    return;
+  }
+  SineDots& f = *field;
+  const int32_t w = image->width, h = image->height;
+  f.size.width = w;
+  f.size.height = h;
+  f.amp1 = {w >> 1, h >> 1};
+  f.amp2 = {w >> 2, h >> 2};
+  f.amp3 = {w >> 3, h >> 3};
+  SinePair a1 = f.phase1, a2 = f.phase2, a3 = f.phase3;
+  for (int32_t i = 0; i < f.dot_count; ++i) {
+    const int32_t x = sine_term_sum(w >> 1, f.amp1.x, a1.x, f.amp2.x, a2.x, f.amp3.x, a3.x);
+    const int32_t y = sine_term_sum(h >> 1, f.amp1.y, a1.y, f.amp2.y, a2.y, f.amp3.y, a3.y);
+    img_put_add(image, x, y, f.colour);
+    sine_pair_step(a1, f.step1);
+    sine_pair_step(a2, f.step2);
+    sine_pair_step(a3, f.step3);
+  }
+}

@@ -1,0 +1,105 @@
+// The scenes over real keyless headless runs: where the shared generator
+// stands at the scene boundaries, the parameters each set-up draws, and
+// the same frames on every run.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
+
+#include "raster/numeric.hpp"
+#include "show_harness.hpp"
+
+namespace {
+constexpr uint32_t seed = 1158689141u;
+
+// rand15 draws since the seeding, by walking the generator forward.
+int64_t draws_since_seed(uint32_t state, int64_t limit = 2000000) {
+  uint32_t s = seed;
+  for (int64_t n = 0; n <= limit; ++n, s = s * 214013u + 2531011u)
+    if (s == state) return n;
+  return -1;
+}
+
+// Presentations of a keyless run: 1 start-up frame and 96 instrument
+// frames, then each scene's grey fade (where it has one) and its frames.
+constexpr int64_t startup = 97;
+constexpr int64_t scene_one_first = startup + 32 + 1;        // 130
+constexpr int64_t scene_one_last = scene_one_first + 999;    // 1129
+constexpr int64_t scene_two_fade = scene_one_last + 1;       // 1130
+constexpr int64_t scene_two_first = scene_two_fade + 32;     // 1162
+constexpr int64_t scene_two_last = scene_two_first + 749;    // 1911
+constexpr int64_t scene_three_first = scene_two_last + 1;    // 1912
+constexpr int64_t cycle = 32 + 1000 + 32 + 750 + 750 + 32 + 750 + 1500;
+
+// Runs the show and keeps the generator state at chosen presentations,
+// with whatever `look` wants to know of the show at that moment.
+std::map<int64_t, uint32_t> states_at(const std::vector<int64_t>& at, int64_t frames,
+                                      const std::function<void(int64_t)>& look = {}) {
+  std::map<int64_t, uint32_t> out;
+  FrameProbe probe;
+  probe.on_frame = [&](int64_t p, const uint32_t*) {
+    for (int64_t a : at)
+      if (a == p) out[p] = rand15_state();
+    if (look) look(p);
+  };
+  EXPECT_EQ(run_show(headless_options(frames), &probe), 0);
+  return out;
+}
+}  // namespace
+
+TEST(Scenes, SharedGeneratorAtTheSceneBoundaries) {
+  // Scene one draws only in its set-up and scene two's frames draw
+  // nothing, so the state at a scene's last presentation is where the next
+  // set-up starts.
+  const std::vector<std::pair<int64_t, int64_t>> expected = {
+      {startup, 230958},           // the instrument bank
+      {startup + 1, 232247},       // scene one's set-up and its bar, before the fade
+      {scene_one_last, 232247},    // scene two's set-up starts here
+      {scene_two_last, 232293},    // scene three's set-up starts here
+  };
+  std::vector<int64_t> at;
+  for (auto [p, n] : expected) at.push_back(p);
+  const auto states = states_at(at, scene_two_last);
+  for (auto [p, n] : expected) EXPECT_EQ(draws_since_seed(states.at(p)), n) << "presentation " << p;
+}
+
+struct RaysLook {
+  int32_t count_a, count_b, speed_a, speed_b;
+  uint32_t sky;
+  int32_t fan_y;
+};
+
+// Scene one's fans and look, from the show as its first frame presents.
+RaysLook rays_look() {
+  const Show& s = g_show;
+  return {s.rays_a->count, s.rays_b->count, s.rays_a->speed, s.rays_b->speed, s.backdrop_colour,
+          s.rays_a->y};
+}
+
+// Scene two's fade colour, phases, frame steps, line steps and line count,
+// as its set-up leaves them.
+std::vector<int32_t> figure() {
+  const Show& s = g_show;
+  std::vector<int32_t> f = {int32_t(s.fade_colour)};
+  for (int k = 0; k < 4; ++k) f.push_back(s.figure_phase[k]);
+  for (int k = 0; k < 4; ++k) f.push_back(s.figure_speed[k]);
+  for (int k = 0; k < 4; ++k) f.push_back(s.figure_step[k]);
+  f.push_back(s.figure_lines);
+  return f;
+}
+
+TEST(Scenes, SetUpParametersOfTheFirstCycle) {
+  RaysLook rays{};
+  std::vector<int32_t> fig;
+  states_at({}, scene_two_fade, [&](int64_t p) {
+    if (p == scene_one_first) rays = rays_look();
+    if (p == scene_two_fade) fig = figure();
+  });
+  EXPECT_EQ(rays.count_a, 10);
+  EXPECT_EQ(rays.count_b, 9);
+  EXPECT_EQ(rays.speed_a, -728963);
+  EXPECT_EQ(rays.speed_b, 355154);
+  EXPECT_EQ(rays.sky, 0x000070u);  // the dark look
+  EXPECT_EQ(rays.fan_y, 128);
+  EXPECT_EQ(fig, (std::vector<int32_t>{0x3C3C3C, 266, 130, 534, 831, 7, 5, 2, 3, 10, 6, 9, 7, 153}));
+}
