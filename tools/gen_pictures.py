@@ -147,8 +147,9 @@ def startup_picture():
 
 def dot_mask():
     # Tall, heavy letters over most of the area: the dot field shows only
-    # inside them.
-    ink = word_in_columns("ZANTRIVO", 256, 128, 10, 108, 244, 4)
+    # inside them. The dots reach columns 16 to 239 and rows 8 to 119, so
+    # the word stays within those.
+    ink = word_in_columns("ZANTRIVO", 256, 128, 10, 108, 220, 4)
     return [[0 if v else 1 for v in row] for row in ink]
 
 
