@@ -9,7 +9,7 @@ namespace {
 constexpr int32_t bubble_count = 120;
 constexpr int32_t largest_radius = 16;
 
-CIRCLE* bubble(Show& s, int32_t i) { return list_get_as<CIRCLE>(s.bubbles.get(), i); }
+CIRCLE* bubble(LIST* bubbles, int32_t i) { return list_get_as<CIRCLE>(bubbles, i); }
 
 void respawn(CIRCLE* b) {
   b->centre->x = random_int30() % screen_width;
@@ -42,16 +42,18 @@ void setup() {
   show_music_next_bar();
 }
 
-void move_bubbles(Show& s) {
-  for (int32_t i = s.bubbles->count - 1; i >= 0; --i) {
-    CIRCLE* b = bubble(s, i);
+}  // namespace
+
+void show_bubbles_move(LIST* bubbles) {
+  for (int32_t i = bubbles->count - 1; i >= 0; --i) {
+    CIRCLE* b = bubble(bubbles, i);
     b->centre->x = int32_t(uint32_t(b->centre->x) + uint32_t(random_int30() % 3) - 1u);
     b->centre->y = int32_t(uint32_t(b->centre->y) - 5u - uint32_t(random_int30() % 5));
     if (int64_t{b->centre->y} < -int64_t{b->radius} || b->radius > largest_radius) respawn(b);
     // A bubble just respawned still takes part; a coinciding bubble merges
     // too, only the bubble itself is skipped.
-    for (int32_t j = s.bubbles->count - 1; j >= 0; --j) {
-      CIRCLE* o = bubble(s, j);
+    for (int32_t j = bubbles->count - 1; j >= 0; --j) {
+      CIRCLE* o = bubble(bubbles, j);
       if (o == b || !circle_overlaps(b, o)) continue;
       o->radius = int32_t(uint32_t(o->radius) + uint32_t(b->radius / 2));
       respawn(b);
@@ -62,26 +64,28 @@ void move_bubbles(Show& s) {
 
 // The colours carry out of every channel when 0x808080 is added (each is
 // at least 0x80); the carry into bit 24 never shows.
-void draw_bubbles(Show& s) {
-  CIRCLE* c = s.bubble_scratch.get();
-  for (int32_t i = s.bubbles->count - 1; i >= 0; --i) {
-    circle_copy(bubble(s, i), c);
-    if (s.backdrop_colour != 0) c->colour += 0x808080;
-    circle_draw(c, s.screen.get());
+void show_bubbles_draw(LIST* bubbles, CIRCLE* scratch, Image* screen, uint32_t backdrop) {
+  CIRCLE* c = scratch;
+  for (int32_t i = bubbles->count - 1; i >= 0; --i) {
+    circle_copy(bubble(bubbles, i), c);
+    if (backdrop != 0) c->colour += 0x808080;
+    circle_draw(c, screen);
     const int32_t h = c->radius >> 1;
     c->centre->x = int32_t(uint32_t(c->centre->x) - uint32_t(h));
     c->centre->y = int32_t(uint32_t(c->centre->y) - uint32_t(h));
     c->radius = h >> 1;
-    if (s.backdrop_colour == 0) c->colour += 0x808080;
-    circle_fill(c, s.screen.get());
+    if (backdrop == 0) c->colour += 0x808080;
+    circle_fill(c, screen);
   }
 }
+
+namespace {
 
 void draw(int32_t) {
   Show& s = g_show;
   if (s.rasters_on) show_raster_step();
-  move_bubbles(s);
-  draw_bubbles(s);
+  show_bubbles_move(s.bubbles.get());
+  show_bubbles_draw(s.bubbles.get(), s.bubble_scratch.get(), s.screen.get(), s.backdrop_colour);
   if (s.scroll_on) show_scroll_step();
   Image* pic = s.picture.get();
   pic->x = (screen_width - pic->width) / 2;

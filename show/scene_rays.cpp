@@ -101,7 +101,7 @@ void setup() {
   setup_fans(s);
   setup_dots(s);
   const int32_t h = random_int30() % 24;
-  const Look& look = (h >= 7 && h <= 17) ? light_look : dark_look;
+  const Look& look = show_rays_light(h) ? light_look : dark_look;
   s.backdrop_colour = look.sky;
   s.dot_field->colour = look.dots;
   s.rays_a->color = look.fan_a;
@@ -144,5 +144,7 @@ void draw(int32_t n) {
   show_scroller_frame();
 }
 }  // namespace
+
+bool show_rays_light(int32_t h) { return h >= 7 && h <= 17; }
 
 void scene_rays() { show_run_scene({1000, true, false, true, false, setup, draw}); }

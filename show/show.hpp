@@ -128,6 +128,13 @@ void scene_ball();
 void scene_bubbles();
 void scene_particles();
 
+// Parts of the scenes that tests reach directly.
+bool show_rays_light(int32_t h);  // scene one's look for its random h (0 .. 23)
+// Scene four: one frame's rise, wobble, merges and respawns, and one
+// frame's outlines and highlights, each from the last bubble to the first.
+void show_bubbles_move(LIST* bubbles);
+void show_bubbles_draw(LIST* bubbles, CIRCLE* scratch, Image* screen, uint32_t backdrop);
+
 // The keys (show_controls.cpp).
 void show_dispatch_key(Keyboard* keyboard);
 void show_pause();

@@ -103,3 +103,91 @@ TEST(Scenes, SetUpParametersOfTheFirstCycle) {
   EXPECT_EQ(rays.fan_y, 128);
   EXPECT_EQ(fig, (std::vector<int32_t>{0x3C3C3C, 266, 130, 534, 831, 7, 5, 2, 3, 10, 6, 9, 7, 153}));
 }
+
+TEST(Scenes, TwoRunsPresentTheSameFrames) {
+  auto digests = [] {
+    std::vector<uint64_t> out;
+    FrameProbe probe;
+    probe.on_frame = [&](int64_t, const uint32_t* px) {
+      uint64_t d = 0xCBF29CE484222325ull;
+      for (int i = 0; i < 256 * 256; ++i) d = (d ^ px[i]) * 0x100000001B3ull;
+      out.push_back(d);
+    };
+    EXPECT_EQ(run_show(headless_options(scene_three_first + 750 + 32 + 750), &probe), 0);
+    return out;
+  };
+  const std::vector<uint64_t> first = digests();
+  EXPECT_EQ(first, digests());
+  // Every frame of scene one differs from the one before: nothing stands
+  // still.
+  for (int64_t p = scene_one_first + 1; p <= scene_one_last; ++p)
+    ASSERT_NE(first[size_t(p - 1)], first[size_t(p - 2)]) << p;
+}
+
+TEST(Scenes, RaysLookThresholds) {
+  const struct {
+    int32_t h;
+    bool light;
+  } cases[] = {{0, false}, {6, false}, {7, true}, {12, true}, {17, true}, {18, false}, {23, false}};
+  for (auto c : cases) EXPECT_EQ(show_rays_light(c.h), c.light) << c.h;
+}
+
+namespace {
+struct Bubbles {
+  std::unique_ptr<LIST> list = list_new();
+  std::vector<std::unique_ptr<CIRCLE>> owned;
+  CIRCLE* add(int32_t x, int32_t y, int32_t r, uint32_t colour = 0x808080) {
+    owned.push_back(circle_new());
+    CIRCLE* c = owned.back().get();
+    c->centre->x = x;
+    c->centre->y = y;
+    c->radius = r;
+    c->colour = colour;
+    list_push(list.get(), c);
+    return c;
+  }
+};
+}  // namespace
+
+TEST(Scenes, BubbleGrownPast16RespawnsBelowByItsOldRadius) {
+  rand15_seed(12);
+  Bubbles b;
+  CIRCLE* big = b.add(100, 100, 17);
+  show_bubbles_move(b.list.get());
+  EXPECT_EQ(big->centre->y, 256 + 17);
+  EXPECT_GE(big->radius, 2);
+  EXPECT_LE(big->radius, 3);
+  EXPECT_GE(big->centre->x, 0);
+  EXPECT_LT(big->centre->x, 256);
+}
+
+TEST(Scenes, BubblesAtOneCentreMergeIntoTheOther) {
+  rand15_seed(13);
+  Bubbles b;
+  CIRCLE* stays = b.add(100, 100, 5);
+  CIRCLE* moves_first = b.add(100, 100, 6);  // the last index moves first
+  show_bubbles_move(b.list.get());
+  EXPECT_EQ(stays->radius, 5 + 6 / 2);
+  EXPECT_EQ(moves_first->centre->y, 256 + 6);
+  EXPECT_LE(stays->centre->y, 95);
+  EXPECT_GE(stays->centre->y, 91);
+}
+
+TEST(Scenes, BubbleHighlightOfRadiusZeroAndTheColourCarry) {
+  // Each channel is at least 0x80, so adding 0x808080 carries out of all
+  // three: 0x808080 becomes 0x01010100.
+  for (uint32_t backdrop : {0u, 0x00A0FFu}) {
+    Bubbles b;
+    b.add(50, 50, 2, 0x808080);
+    auto scratch = circle_new();
+    auto im = img_new();
+    img_resize(im.get(), 256, 256);
+    show_bubbles_draw(b.list.get(), scratch.get(), im.get(), backdrop);
+    const uint32_t outline = backdrop ? 0x01010100u : 0x808080u;
+    EXPECT_EQ(img_get(im.get(), 52, 50), outline) << backdrop;
+    EXPECT_EQ(img_get(im.get(), 50, 48), outline) << backdrop;
+    EXPECT_EQ(img_get(im.get(), 49, 49), 0x01010100u) << backdrop;  // the highlight, one pixel
+    EXPECT_EQ(img_get(im.get(), 50, 50), 0u) << backdrop;
+    EXPECT_EQ(img_get(im.get(), 49, 50), 0u) << backdrop;
+  }
+}
