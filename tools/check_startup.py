@@ -320,57 +320,70 @@ def read_wav(path):
 
 
 # --- the composers ------------------------------------------------------------------
+L_BAR = 44100
+
+
+def _rotate(p, n):
+    n %= L_BAR
+    return p[L_BAR - n:] + p[:L_BAR - n]
+
+
+def _add(p, inst):
+    for i in range(min(L_BAR, inst.count)):
+        p[i] = w32(p[i] + inst.v[i])
+    return p
+
+
+def _fade_list(p):
+    r = fade_ramp(L_BAR)
+    return [w32(x * r[i]) >> 15 for i, x in enumerate(p)]
+
+
+def _level(p, m):
+    return [w32(x * (4 - m)) >> 2 for x in p]
+
+
+def pattern(bank):
+    """One pattern as the music direction picks and composes it."""
+    L = L_BAR
+    r = R.r30() & 7
+    p = [0] * L
+    i = R.r15() % len(bank)
+    bits = [R.r15() % 2 for _ in range(4)]
+    o = bits[0] * (L >> 1) + bits[1] * (L >> 2) + bits[2] * (L >> 3) + bits[3] * (L >> 4)
+    inst = bank[i]
+    if r == 0:
+        return _rotate(_add(p, inst), o)
+    if r == 1:
+        return _rotate(_fade_list(_add(p, inst)), o)
+    m = R.r15() % 4
+    if r == 2:
+        d = 5 if m == 0 else (1 << m) - 1
+        for _ in range(d):
+            p = _rotate(_add(p, inst), L // (d + 1))
+    else:
+        d = 1 << m
+        for _ in range(d):
+            p = _add(p, inst)
+            if r == 3:
+                p = _fade_list(p)
+            p = _rotate(p, L // d)
+    return _rotate(_level(p, m), o)
+
+
+def next_bar(bank, song):
+    """The next bar: (old bar + four new patterns) / 4, truncating."""
+    for _ in range(4):
+        song = [w32(a + b) for a, b in zip(song, pattern(bank))]
+    return [w32(int(x / 4) if x >= 0 else -((-x) // 4)) for x in song]
+
+
 def compose_bars(bank, count):
-    L = 44100
-    song = [0] * L
-
-    def rotate(p, n):
-        n %= L
-        return p[L - n:] + p[:L - n]
-
-    def add(p, inst):
-        for i in range(min(L, inst.count)):
-            p[i] = w32(p[i] + inst.v[i])
-        return p
-
-    def fade_list(p):
-        r = fade_ramp(L)
-        return [w32(x * r[i]) >> 15 for i, x in enumerate(p)]
-
-    def level(p, m):
-        return [w32(x * (4 - m)) >> 2 for x in p]
-
-    def pattern():
-        r = R.r30() & 7
-        p = [0] * L
-        i = R.r15() % len(bank)
-        bits = [R.r15() % 2 for _ in range(4)]
-        o = bits[0] * (L >> 1) + bits[1] * (L >> 2) + bits[2] * (L >> 3) + bits[3] * (L >> 4)
-        inst = bank[i]
-        if r == 0:
-            return rotate(add(p, inst), o)
-        if r == 1:
-            return rotate(fade_list(add(p, inst)), o)
-        m = R.r15() % 4
-        if r == 2:
-            d = 5 if m == 0 else (1 << m) - 1
-            for _ in range(d):
-                p = rotate(add(p, inst), L // (d + 1))
-        else:
-            d = 1 << m
-            for _ in range(d):
-                p = add(p, inst)
-                if r == 3:
-                    p = fade_list(p)
-                p = rotate(p, L // d)
-        return rotate(level(p, m), o)
-
+    song = [0] * L_BAR
     bars = []
     for _ in range(count):
-        for _ in range(4):
-            song = [w32(a + b) for a, b in zip(song, pattern())]
-        song = [int(x / 4) if x >= 0 else -((-x) // 4) for x in song]
-        bars.append([w32(x) for x in song])
+        song = next_bar(bank, song)
+        bars.append(song)
     return bars
 
 
