@@ -228,33 +228,6 @@ void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t c
 }
 
 void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
-  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
-  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  int64_t x = x1, y = y1;
-  auto plot = [&] {
-    // Points far outside the 32-bit range can only be off the image.
-    if (x >= INT32_MIN && x <= INT32_MAX && y >= INT32_MIN && y <= INT32_MAX)
-      img_put(image, int32_t(x), int32_t(y), colour);
-    else if (!image)
-      img_error();
-  };
-  if (dx > dy) {
-    int64_t err = dx >> 1;
-    for (int64_t i = 0; i <= dx; ++i) {
-      plot();
-      x += sx;
-      err -= dy;
-      if (err <= 0) { err += dx; y += sy; }
-    }
-  } else {
-    int64_t err = dy >> 1;
-    for (int64_t i = 0; i <= dy; ++i) {
-      plot();
-      y += sy;
-      err -= dx;
-      if (err <= 0) { err += dy; x += sx; }
-    }
-  }
+  const ImgWriter out(image);
+  img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour); });
 }

@@ -46,6 +46,55 @@ void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour)
 void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t alpha);
 void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour);
 
+// The Bresenham walk of img_line: plot(x, y) for every point from the first
+// end to the second. The main axis is x only when dx > dy; every point
+// lies between the end points, so it fits in 32 bits.
+template <typename Plot>
+void img_walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
+  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  const bool x_major = dx > dy;
+  const int64_t m = x_major ? dx : dy, n = x_major ? dy : dx;
+  int64_t x = x1, y = y1, err = m >> 1;
+  for (int64_t i = 0; i <= m; ++i) {
+    plot(int32_t(x), int32_t(y));
+    if (x_major) x += sx; else y += sy;
+    err -= n;
+    if (err <= 0) {
+      err += m;
+      if (x_major) y += sy; else x += sx;
+    }
+  }
+}
+
+// img_put for many points of one image: the image is checked once, and a
+// missing one reports at every point as img_put does.
+class ImgWriter {
+ public:
+  explicit ImgWriter(Image* image)
+      : image_(image),
+        px_(image && !image->pixels.empty() && image->width > 0 && image->height > 0 &&
+                    image->pixels.size() == size_t(image->width) * size_t(image->height)
+                ? image->pixels.data()
+                : nullptr),
+        w_(px_ ? uint32_t(image->width) : 0),
+        h_(px_ ? uint32_t(image->height) : 0) {}
+  void put(int32_t x, int32_t y, uint32_t colour) const {
+    if (!px_) {
+      img_put(image_, x, y, colour);
+      return;
+    }
+    if (uint32_t(x) < w_ && uint32_t(y) < h_) px_[size_t(uint32_t(y)) * w_ + uint32_t(x)] = colour;
+  }
+
+ private:
+  Image* image_;
+  uint32_t* px_;
+  uint32_t w_, h_;
+};
+
 // The clipping shared by img_copy_keyed and the rectangle copies of the
 // compositing module. Returns false when nothing is to be copied.
 struct CopyRect {

@@ -187,26 +187,12 @@ void img_glare_h(const Image* src, Image* dst, int32_t shift) {
 }
 
 namespace {
-// The Bresenham walk of img_line with a per-pixel colour chooser. The main
-// axis is x only when dx > dy; every point lies between the end points.
+// The walk of img_line with a per-pixel colour chooser, called at every
+// point in order, clipped or not.
 template <typename Colour>
 void walk_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
-  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  const bool x_major = dx > dy;
-  const int64_t m = x_major ? dx : dy, n = x_major ? dy : dx;
-  int64_t x = x1, y = y1, err = m >> 1;
-  for (int64_t i = 0; i <= m; ++i) {
-    img_put(image, int32_t(x), int32_t(y), colour());
-    if (x_major) x += sx; else y += sy;
-    err -= n;
-    if (err <= 0) {
-      err += m;
-      if (x_major) y += sy; else x += sx;
-    }
-  }
+  const ImgWriter out(image);
+  img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour()); });
 }
 }  // namespace
 

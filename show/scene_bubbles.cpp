@@ -94,4 +94,5 @@ void draw(int32_t) {
 }
 }  // namespace
 
-void scene_bubbles() { show_run_scene({750, true, true, true, true, setup, draw}); }
+constinit const Scene bubbles_scene{750, true, true, true, true, setup, draw};
+void scene_bubbles() { show_run_scene(bubbles_scene); }

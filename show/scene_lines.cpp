@@ -62,4 +62,5 @@ void draw(int32_t n) {
 }
 }  // namespace
 
-void scene_lines() { show_run_scene({750, true, true, true, true, setup, draw}); }
+constinit const Scene lines_scene{750, true, true, true, true, setup, draw};
+void scene_lines() { show_run_scene(lines_scene); }

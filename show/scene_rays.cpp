@@ -147,4 +147,5 @@ void draw(int32_t n) {
 
 bool show_rays_light(int32_t h) { return h >= 7 && h <= 17; }
 
-void scene_rays() { show_run_scene({1000, true, false, true, false, setup, draw}); }
+constinit const Scene rays_scene{1000, true, false, true, false, setup, draw};
+void scene_rays() { show_run_scene(rays_scene); }

@@ -32,7 +32,7 @@ void draw_particles(int32_t) {
 }
 }  // namespace
 
-void scene_ball() { show_run_scene({750, false, true, true, false, setup_ball, draw_nothing}); }
-void scene_particles() {
-  show_run_scene({1500, false, true, false, false, setup_particles, draw_particles});
-}
+constinit const Scene ball_scene{750, false, true, true, false, setup_ball, draw_nothing};
+constinit const Scene particles_scene{1500, false, true, false, false, setup_particles, draw_particles};
+void scene_ball() { show_run_scene(ball_scene); }
+void scene_particles() { show_run_scene(particles_scene); }

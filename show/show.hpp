@@ -121,6 +121,12 @@ struct Scene {
   void (*draw)(int32_t n);  // n counts down from frames to 1
 };
 void show_run_scene(const Scene& scene);
+// The five scenes as the frame template runs them, in the order of play.
+extern const Scene rays_scene;
+extern const Scene lines_scene;
+extern const Scene ball_scene;
+extern const Scene bubbles_scene;
+extern const Scene particles_scene;
 
 void scene_rays();
 void scene_lines();

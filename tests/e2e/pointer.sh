@@ -24,6 +24,10 @@ for at in "60 50" "150 20"; do
   [ "$diff" = "0" ] || fail "pointer at $px,$py: the window differs in $diff pixels"
 done
 # One run, the cursor moved while the show plays: the arrow goes along.
+# The scene under it moves, so only the arrow's own pixels are compared:
+# the shot is masked by the arrow's shape (its black is transparent).
+arrow="$(dirname "$0")/../../assets/pointer.ppm"
+convert "$arrow" -fill white +opaque black "$tmp/arrow_mask.png"
 "$bin" --mute & pid=$!
 wait_window || fail "no window"
 sleep 2
@@ -32,9 +36,9 @@ for at in "60 50" "150 20"; do
   "$XCTL" warp $((384 + px)) $((256 + py))
   sleep 1
   import -window "$wid" "$tmp/live$px.png" || fail "screenshot"
-  convert "$tmp/live$px.png" -crop "16x16+$px+$py" +repage "$tmp/live_crop$px.png"
-  convert "$tmp/want$px.png" -crop "16x16+$px+$py" +repage "$tmp/want_crop$px.png"
-  diff=$(compare -metric AE "$tmp/live_crop$px.png" "$tmp/want_crop$px.png" null: 2>&1)
+  convert "$tmp/live$px.png" -crop "16x16+$px+$py" +repage "$tmp/arrow_mask.png" \
+    -compose multiply -composite "$tmp/live_crop$px.png"
+  diff=$(compare -metric AE "$tmp/live_crop$px.png" "$arrow" null: 2>&1)
   [ "$diff" = "0" ] || fail "moved to $px,$py: the arrow is not there ($diff pixels differ)"
 done
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""

@@ -63,11 +63,18 @@ void draw_text(Image* target, int32_t x, int32_t y, const std::string& text, uin
   }
 }
 
-bool same_region(const std::vector<uint32_t>& a, const Image& b, int x0, int y0, int x1, int y1) {
+// The overlay lies on top of the scene: every pixel that the expected
+// drawing lights within the region shows in the frame as it is.
+bool drawn_over(const std::vector<uint32_t>& frame, const Image& want, int x0, int y0, int x1, int y1) {
+  int lit = 0;
   for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x)
-      if (a[size_t(x + 256 * y)] != img_get(&b, x, y)) return false;
-  return true;
+    for (int x = x0; x < x1; ++x) {
+      const uint32_t w = img_get(&want, x, y);
+      if (!w) continue;
+      ++lit;
+      if (frame[size_t(x + 256 * y)] != w) return false;
+    }
+  return lit > 0;
 }
 
 std::string hex(uint32_t v, int digits) {
@@ -89,7 +96,7 @@ TEST(ShowOverlays, RateAndCounterInTheTopLeftCorner) {
   auto want = blank();
   draw_text(want.get(), 0, 0, "00", 0xFFFFFF);  // no logo drawn yet: the font's white
   draw_text(want.get(), 0, 16, hex(uint32_t(first.frame_count), 8), 0xFFFFFF);
-  EXPECT_TRUE(same_region(first.pixels, *want, 0, 0, 160, 40));
+  EXPECT_TRUE(drawn_over(first.pixels, *want, 0, 0, 160, 40));
 
   // Scene two is paced at 50: the rate reads 32, in the colour the last
   // logo letter of the previous frame left on the glyphs.
@@ -100,7 +107,7 @@ TEST(ShowOverlays, RateAndCounterInTheTopLeftCorner) {
   draw_text(want.get(), 0, 0, "32", colour);
   draw_text(want.get(), 0, 16, hex(uint32_t(later.frame_count), 8), colour);
   EXPECT_EQ(hex(uint32_t(later.frame_count), 8).size(), 8u);
-  EXPECT_TRUE(same_region(later.pixels, *want, 0, 0, 160, 40));
+  EXPECT_TRUE(drawn_over(later.pixels, *want, 0, 0, 160, 40));
 }
 
 TEST(ShowOverlays, LogoLettersHopAndCycleTheHues) {
@@ -123,7 +130,7 @@ TEST(ShowOverlays, LogoLettersHopAndCycleTheHues) {
       draw_text(want.get(), 176 + 16 * i, y, std::string(1, letters[i]),
                 uint32_t(sample_get(g_show.palette.get(), int32_t((f + hue[i]) % 1536))));
     }
-    EXPECT_TRUE(same_region(snap.pixels, *want, 160, 190, 256, 256)) << "presentation " << n;
+    EXPECT_TRUE(drawn_over(snap.pixels, *want, 160, 190, 256, 256)) << "presentation " << n;
   }
 }
 
@@ -147,30 +154,49 @@ TEST(ShowOverlays, PointerAtItsPlaceAndOffScreenByDefault) {
   EXPECT_TRUE(picture_at(with.kept.at(at), 37, 41));
   EXPECT_EQ(g_show.mouse->state.window_x, 37);
 
+  // Off-screen by default: the frames differ only under the arrow.
   Keeper without({at});
   EXPECT_EQ(run_show(headless_options(at), &without.probe), 0);
-  for (uint32_t p : without.kept.at(at).pixels) ASSERT_EQ(p, 0u);  // nothing else draws up there
   EXPECT_EQ(g_show.pointer->window_x, -100);
+  const std::vector<uint32_t>& a = with.kept.at(at).pixels;
+  const std::vector<uint32_t>& b = without.kept.at(at).pixels;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      if (x >= 37 && x < 37 + 16 && y >= 41 && y < 41 + 16) continue;
+      ASSERT_EQ(a[size_t(x + 256 * y)], b[size_t(x + 256 * y)]) << x << "," << y;
+    }
+  EXPECT_NE(a, b);
 }
 
 TEST(ShowOverlays, ScrollBandStaysInRows160To254) {
+  // The same run with the scroll text switched off ('1' right after the
+  // grey fade, in force from the third frame) differs only in the band.
   const int64_t s = startup();
-  FrameProbe probe;
-  int lit_frames = 0;
+  const int64_t first = s + 32 + 3, last = s + 32 + 1000;
+  auto frames = [&](const std::string& keys) {
+    std::vector<std::vector<uint32_t>> out;
+    FrameProbe probe;
+    probe.on_frame = [&](int64_t n, const uint32_t* p) {
+      if (n >= first) out.emplace_back(p, p + 256 * 256);
+    };
+    EXPECT_EQ(run_show(headless_options(last, keys), &probe), 0);
+    return out;
+  };
+  const auto with = frames(""), without = frames(std::to_string(s + 32) + ":1");
+  ASSERT_EQ(with.size(), without.size());
+  int differing_frames = 0;
   int64_t outside = 0;
-  probe.on_frame = [&](int64_t n, const uint32_t* p) {
-    if (n <= s + 32) return;
-    bool lit = false;
+  for (size_t f = 0; f < with.size(); ++f) {
+    bool differs = false;
     for (int y = 0; y < 256; ++y)
       for (int x = 0; x < 256; ++x)
-        if (p[x + 256 * y]) {
-          lit = true;
+        if (with[f][size_t(x + 256 * y)] != without[f][size_t(x + 256 * y)]) {
+          differs = true;
           if (y < 160 || y > 254) ++outside;
         }
-    lit_frames += lit;
-  };
-  EXPECT_EQ(run_show(headless_options(s + 32 + 1000), &probe), 0);
-  EXPECT_GT(lit_frames, 600);  // the title, the date and the key help go by
+    differing_frames += differs;
+  }
+  EXPECT_GT(differing_frames, 600);  // the title, the date and the key help go by
   EXPECT_EQ(outside, 0);
 }
 

@@ -1,0 +1,82 @@
+// One frame of each scene over its real frame sequence: the show is built
+// headless as at start-up, the scenes before the measured one run in full
+// (untimed) so the generator and every record stand where they would, and
+// then the measured scene's frames run in order, set-up again after the
+// last frame. "Draw" times the scene's own drawing; "Frame" adds the
+// pointer, the overlays and the frame finishing with its presentation.
+#include <benchmark/benchmark.h>
+
+#include "platform/display.hpp"
+#include "platform/frame_timer.hpp"
+#include "platform/system.hpp"
+#include "show/show.hpp"
+
+namespace {
+const Scene* const cycle[] = {&rays_scene, &lines_scene, &ball_scene, &bubbles_scene, &particles_scene};
+
+void start_show() {
+  sys_reset();
+  show_reset();
+  windpy_reset();
+  winkbd_reset();
+  fps_set_clock(nullptr, nullptr);
+  PlatformOptions o;
+  o.headless = true;
+  o.mute = true;
+  sys_start(o);
+  show_init();
+}
+
+void rest_of_frame(const Scene& scene) {
+  if (scene.pointer) show_draw_pointer();
+  show_draw_rate();
+  if (scene.logo) show_draw_logo();
+  show_finish_frame();
+}
+
+void play(const Scene& scene) {
+  scene.setup();
+  if (scene.grey_fade) show_fade_out();
+  for (int32_t n = scene.frames; n >= 1; --n) {
+    fps_begin(g_show.timer.get());
+    scene.draw(n);
+    rest_of_frame(scene);
+    fps_end(g_show.timer.get());
+  }
+}
+
+void scene_bench(benchmark::State& state, int index, bool whole_frame) {
+  start_show();
+  for (int i = 0; i < index; ++i) play(*cycle[i]);
+  const Scene& scene = *cycle[index];
+  int32_t n = 0;
+  for (auto _ : state) {
+    if (n == 0) {
+      state.PauseTiming();
+      scene.setup();
+      if (scene.grey_fade) show_fade_out();
+      n = scene.frames;
+      state.ResumeTiming();
+    }
+    fps_begin(g_show.timer.get());
+    scene.draw(n);
+    if (whole_frame) {
+      rest_of_frame(scene);
+    } else {
+      state.PauseTiming();
+      rest_of_frame(scene);
+      state.ResumeTiming();
+    }
+    fps_end(g_show.timer.get());
+    --n;
+  }
+  benchmark::DoNotOptimize(g_show.screen->pixels.data());
+}
+}  // namespace
+
+BENCHMARK_CAPTURE(scene_bench, OneDraw, 0, false)->Iterations(3000);
+BENCHMARK_CAPTURE(scene_bench, OneFrame, 0, true)->Iterations(3000);
+BENCHMARK_CAPTURE(scene_bench, TwoDraw, 1, false)->Iterations(2250);
+BENCHMARK_CAPTURE(scene_bench, TwoFrame, 1, true)->Iterations(2250);
+BENCHMARK_CAPTURE(scene_bench, FourDraw, 3, false)->Iterations(2250);
+BENCHMARK_CAPTURE(scene_bench, FourFrame, 3, true)->Iterations(2250);
