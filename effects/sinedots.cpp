@@ -83,10 +83,17 @@ void sinedots_draw(SineDots* field, Image* image) {
   f.amp2 = {w >> 2, h >> 2};
   f.amp3 = {w >> 3, h >> 3};
   SinePair a1 = f.phase1, a2 = f.phase2, a3 = f.phase3;
+  const bool whole = !image->pixels.empty() && w > 0 && h > 0 &&
+                     image->pixels.size() == size_t(w) * size_t(h);
   for (int32_t i = 0; i < f.dot_count; ++i) {
     const int32_t x = sine_term_sum(w >> 1, f.amp1.x, a1.x, f.amp2.x, a2.x, f.amp3.x, a3.x);
     const int32_t y = sine_term_sum(h >> 1, f.amp1.y, a1.y, f.amp2.y, a2.y, f.amp3.y, a3.y);
-    img_put_add(image, x, y, f.colour);
+    if (!whole) {
+      img_put_add(image, x, y, f.colour);
+    } else if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) {
+      uint32_t& p = image->pixels[size_t(y) * size_t(w) + size_t(x)];
+      p = rgb_add(p, f.colour);
+    }
     sine_pair_step(a1, f.step1);
     sine_pair_step(a2, f.step2);
     sine_pair_step(a3, f.step3);

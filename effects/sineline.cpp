@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "raster/report.hpp"
 
@@ -123,6 +124,16 @@ struct CurtainTables {
   std::vector<uint8_t> channel[3];  // [k * 256 + v]: v blended k times
 };
 
+// One blend of every channel towards the colour, as a curtain span does it.
+uint32_t curtain_blend(uint32_t p, uint32_t colour) {
+  uint32_t out = 0;
+  for (int shift = 0; shift <= 16; shift += 8) {
+    const uint32_t a = (p >> shift) & 0xFF, c = (colour >> shift) & 0xFF;
+    out |= ((a * uint32_t(256 - curtain_alpha) + c * curtain_alpha) >> 8) << shift;
+  }
+  return out;
+}
+
 const CurtainTables& curtain_tables(uint32_t colour, int32_t levels) {
   // Rebuilt only when the colour or the stack changes; a pure memo.
   static thread_local CurtainTables t;
@@ -144,53 +155,112 @@ const CurtainTables& curtain_tables(uint32_t colour, int32_t levels) {
   return t;
 }
 
+// Rows are swept from the top of the stack down, with each column's count
+// of spans over the current row. A row that is one flat colour, as the sky
+// usually is, takes its results from a short table of that colour blended
+// 0, 1, 2, ... times.
 void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
   const int32_t w = image->width, h = image->height;
-  int32_t most_points = 0;
-  for (size_t l = 0; l < count; ++l) most_points = std::max(most_points, lines[l]->point_count);
-  const CurtainTables& t = curtain_tables(lines[0]->colour, int32_t(count));
-  const uint8_t* red = t.channel[0].data();
-  const uint8_t* grn = t.channel[1].data();
-  const uint8_t* blu = t.channel[2].data();
-  std::vector<int32_t> diff(size_t(h) + 1, 0);
-  for (int64_t i = 0; i < most_points && i * dx < w; ++i) {
-    const int32_t x = int32_t(i * dx);
-    int32_t first = h, last = -1;
-    for (size_t l = 0; l < count; ++l) {
-      const SineLine& line = *lines[l];
-      if (i >= line.point_count) continue;
-      const int64_t top = line.position.y;
-      int64_t lo = int64_t(int32_t(uint32_t(sineline_y(line, int32_t(i))) + uint32_t(top)));
-      int64_t hi = int64_t(int32_t(int64_t{top} + line.size.height - 1));
+  struct Span {
+    int32_t x, lo, hi;
+  };
+  std::vector<Span> spans;
+  int32_t first = h, last = -1;
+  for (size_t l = 0; l < count; ++l) {
+    const SineLine& line = *lines[l];
+    const int64_t top = line.position.y;
+    const int64_t bottom = int32_t(top + line.size.height - 1);
+    for (int64_t i = 0; i < line.point_count && i * dx < w; ++i) {
+      int64_t lo = int32_t(uint32_t(sineline_y(line, int32_t(i))) + uint32_t(top)), hi = bottom;
       if (lo > hi) std::swap(lo, hi);
       lo = std::max<int64_t>(lo, 0);
       hi = std::min<int64_t>(hi, h - 1);
       if (lo > hi) continue;
-      ++diff[size_t(lo)];
-      --diff[size_t(hi) + 1];
+      spans.push_back({int32_t(i * dx), int32_t(lo), int32_t(hi)});
       first = std::min(first, int32_t(lo));
       last = std::max(last, int32_t(hi));
     }
-    int32_t k = 0, last_k = -1;
-    uint32_t last_in = 0, last_out = 0;
-    uint32_t* p = image->pixels.data() + x;
-    for (int32_t r = first; r <= last; ++r) {
-      k += diff[size_t(r)];
-      diff[size_t(r)] = 0;
-      if (k == 0) continue;
-      uint32_t& px = p[size_t(r) * size_t(w)];
-      const uint32_t v = px;
-      if (v != last_in || k != last_k) {
-        const size_t base = size_t(k) * 256;
-        last_in = v;
-        last_k = k;
-        last_out = uint32_t(red[base + ((v >> 16) & 0xFF)]) << 16 |
-                   uint32_t(grn[base + ((v >> 8) & 0xFF)]) << 8 | blu[base + (v & 0xFF)];
-      }
-      px = last_out;
-    }
-    if (last >= 0) diff[size_t(last) + 1] = 0;
   }
+  if (last < first) return;
+  // Counts stay below 256 (the caller limits the stack), so bytes wrap
+  // harmlessly through the -1 at each span's end.
+  const size_t rows = size_t(last - first) + 2;
+  std::vector<uint8_t> delta(rows * size_t(w), 0), k(size_t(w), 0);
+  for (const Span& s : spans) {
+    ++delta[size_t(s.lo - first) * size_t(w) + size_t(s.x)];
+    --delta[size_t(s.hi + 1 - first) * size_t(w) + size_t(s.x)];
+  }
+  const CurtainTables* tables = nullptr;
+  const uint32_t colour = lines[0]->colour;
+  // While rows are flat in one colour, cur holds the finished row: it
+  // changes only in the columns where a span starts or ends, and each row
+  // is a plain copy of it.
+  bool cur_valid = false;
+  uint32_t flat_colour = 0;
+  std::vector<uint32_t> flat;  // flat_colour blended 0 .. count times
+  std::vector<uint32_t> cur(size_t(w), 0);
+  for (int32_t r = first; r <= last; ++r) {
+    const uint8_t* d = &delta[size_t(r - first) * size_t(w)];
+    uint32_t* p = &image->pixels[size_t(r) * size_t(w)];
+    for (int32_t x0 = 0; x0 < w; x0 += 8) {
+      uint64_t word = 0;
+      const int32_t n = std::min(8, w - x0);
+      std::memcpy(&word, d + x0, size_t(n));
+      if (!word) continue;
+      for (int32_t x = x0; x < x0 + n; ++x) {
+        if (!d[x]) continue;
+        k[size_t(x)] = uint8_t(k[size_t(x)] + d[x]);
+        if (cur_valid) cur[size_t(x)] = flat[k[size_t(x)]];
+      }
+    }
+    uint32_t differs = 0;
+    for (int32_t x = 0; x < w; ++x) differs |= p[x] ^ p[0];
+    if (differs == 0) {
+      if (!cur_valid || flat_colour != p[0]) {
+        flat_colour = p[0];
+        flat.assign(1, flat_colour);
+        for (size_t j = 1; j <= count; ++j) flat.push_back(curtain_blend(flat.back(), colour));
+        for (int32_t x = 0; x < w; ++x) cur[size_t(x)] = flat[k[size_t(x)]];
+        cur_valid = true;
+      }
+      std::memcpy(p, cur.data(), size_t(w) * sizeof(uint32_t));
+      continue;
+    }
+    if (!tables) tables = &curtain_tables(colour, int32_t(count));
+    const uint8_t* red = tables->channel[0].data();
+    const uint8_t* grn = tables->channel[1].data();
+    const uint8_t* blu = tables->channel[2].data();
+    for (int32_t x = 0; x < w; ++x) {
+      const size_t n = k[size_t(x)];
+      if (n == 0) continue;
+      const uint32_t v = p[x];
+      const size_t base = n * 256;
+      p[x] = uint32_t(red[base + ((v >> 16) & 0xFF)]) << 16 |
+             uint32_t(grn[base + ((v >> 8) & 0xFF)]) << 8 | blu[base + (v & 0xFF)];
+    }
+  }
+}
+
+// The line walk from (x, y0) to (x + 1, y1) as two vertical runs: the walk
+// moves to the next column after its first max(1, m / 2) points, m being
+// the rise |y1 - y0|, and never again.
+void unit_step(Image* image, int32_t x, int32_t y0, int32_t y1, uint32_t c) {
+  const int64_t rise = int64_t{y1} - y0, m = rise < 0 ? -rise : rise, sy = rise < 0 ? -1 : 1;
+  const int64_t j = std::max<int64_t>(0, (m >> 1) - 1);
+  const int64_t w = image->width, h = image->height;
+  auto run = [&](int64_t col, int64_t from, int64_t to) {
+    if (col < 0 || col >= w) return;
+    int64_t lo = std::min(from, to), hi = std::max(from, to);
+    lo = std::max<int64_t>(lo, 0);
+    hi = std::min<int64_t>(hi, h - 1);
+    uint32_t* p = image->pixels.data() + size_t(col);
+    for (int64_t y = lo; y <= hi; ++y) p[size_t(y) * size_t(w)] = c;
+  };
+  run(x, y0, y0 + sy * j);
+  if (m == 0)
+    run(int64_t{x} + 1, y0, y0);
+  else
+    run(int64_t{x} + 1, y0 + sy * (j + 1), y1);
 }
 }  // namespace
 
@@ -212,7 +282,7 @@ void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, 
   }
   if (drawn.empty()) return;
   // Columns must not wrap around 32 bits for the per-column count to hold.
-  const bool fast = one_colour && drawn[0]->colour <= 0xFFFFFFu && dx >= 1 &&
+  const bool fast = one_colour && drawn[0]->colour <= 0xFFFFFFu && dx >= 1 && drawn.size() < 256 &&
                     most_points * dx <= INT32_MAX && image->width > 0 &&
                     image->height > 0 &&
                     image->pixels.size() == size_t(image->width) * size_t(image->height);
@@ -221,13 +291,19 @@ void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, 
     return;
   }
   blend_stack(drawn.data(), drawn.size(), image, dx);
+  const ImgWriter out(image);
+  const uint32_t c = drawn[0]->colour;
   for (SineLine* line : drawn) {
-    const int32_t top = line->position.y;
+    const uint32_t top = uint32_t(line->position.y);
     int32_t x = 0;
     for (int32_t i = 0; i + 1 < line->point_count; ++i) {
       const int32_t next = int32_t(uint32_t(x) + uint32_t(dx));
-      img_line(image, x, int32_t(uint32_t(sineline_y(*line, i)) + uint32_t(top)), next,
-               int32_t(uint32_t(sineline_y(*line, i + 1)) + uint32_t(top)), line->colour);
+      const int32_t y0 = int32_t(uint32_t(sineline_y(*line, i)) + top);
+      const int32_t y1 = int32_t(uint32_t(sineline_y(*line, i + 1)) + top);
+      if (dx == 1)
+        unit_step(image, x, y0, y1, c);
+      else
+        img_walk_line(x, y0, next, y1, [&](int32_t px, int32_t py) { out.put(px, py, c); });
       x = next;
     }
   }

@@ -61,7 +61,17 @@ void copy_rect(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
   }
   CopyRect r{sx, sy, dx, dy, w, h};
   if (!img_clip_copy(*src, *dst, r)) return;
-  // Indexes, not row pointers: source and destination may be one image.
+  if (src != dst) {
+    // Locals, not r's fields: r's address has escaped, so the compiler could
+    // not count the iterations past the stores and would not vectorize.
+    const size_t w_ = size_t(r.w), sw = size_t(src->width), dw = size_t(dst->width);
+    const uint32_t* s = &src->pixels[size_t(r.sx) + size_t(r.sy) * sw];
+    uint32_t* d = &dst->pixels[size_t(r.dx) + size_t(r.dy) * dw];
+    for (int32_t row = 0; row < r.h; ++row, s += sw, d += dw)
+      for (size_t col = 0; col < w_; ++col) d[col] = op(s[col], d[col]);
+    return;
+  }
+  // Indexes, not row pointers: source and destination are one image.
   for (int32_t row = 0; row < r.h; ++row) {
     const size_t s = size_t(r.sx) + size_t(r.sy + row) * size_t(src->width);
     const size_t d = size_t(r.dx) + size_t(r.dy + row) * size_t(dst->width);

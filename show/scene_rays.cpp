@@ -2,6 +2,8 @@
 // rays that dissolve into dots, and a dot field that slowly fills the
 // lettering of the dot mask, under the scroll text. A random value picks
 // a light or a dark look at every run. The only unpaced scene.
+#include <algorithm>
+
 #include "raster/imgfx.hpp"
 #include "show/show.hpp"
 
@@ -122,21 +124,53 @@ void draw_waves(Show& s) {
   sineline_draw_curtains(stack.data(), stack.size(), s.screen.get(), 1);
 }
 
+// The rays image is cleared and averaged only where rays may have been
+// drawn since the last clearing; everywhere else it holds 0, which the
+// average skips. A ray ends within its length of the centre.
+void grow_box(int32_t* box, const Radial& fan, const Image& im) {
+  const int64_t reach = fan.length < 0 ? -int64_t{fan.length} : fan.length;
+  const int64_t x0 = std::max<int64_t>(fan.x - reach, 0), y0 = std::max<int64_t>(fan.y - reach, 0);
+  const int64_t x1 = std::min<int64_t>(fan.x + reach, im.width - 1);
+  const int64_t y1 = std::min<int64_t>(fan.y + reach, im.height - 1);
+  if (x0 > x1 || y0 > y1) return;
+  if (box[0] > box[2]) {
+    box[0] = int32_t(x0), box[1] = int32_t(y0), box[2] = int32_t(x1), box[3] = int32_t(y1);
+    return;
+  }
+  box[0] = std::min(box[0], int32_t(x0));
+  box[1] = std::min(box[1], int32_t(y0));
+  box[2] = std::max(box[2], int32_t(x1));
+  box[3] = std::max(box[3], int32_t(y1));
+}
+
+void draw_fan(Show& s, Radial* fan) {
+  radial_advance(fan);
+  grow_box(s.rays_box, *fan, *s.rays_image);
+  radial_draw(fan);
+}
+
 void draw(int32_t n) {
   Show& s = g_show;
   const uint32_t f = uint32_t(s.timer->frame_count);
+  int32_t* box = s.rays_box;
   draw_waves(s);
   // Where n mod 256 is below 8 the rays image keeps its rays: trails.
-  if (n & 0xF8) img_fill(s.rays_image.get(), 0);
+  if (n & 0xF8) {
+    if (box[0] <= box[2])
+      img_fill_rect(s.rays_image.get(), box[0], box[1], box[2] - box[0] + 1, box[3] - box[1] + 1, 0);
+    box[0] = 0, box[1] = 0, box[2] = -1, box[3] = -1;
+  }
   // The lengths take effect in the next frame; the first half of the sine
   // table is never negative.
-  radial_advance(s.rays_a.get());
-  radial_draw(s.rays_a.get());
+  draw_fan(s, s.rays_a.get());
   s.rays_a->length = 256 - (sine_table[(15 * f) & 511] >> 7);
-  radial_advance(s.rays_b.get());
-  radial_draw(s.rays_b.get());
+  draw_fan(s, s.rays_b.get());
   s.rays_b->length = 128 - (sine_table[(21 * f) & 511] >> 8);
-  img_draw_average(s.rays_image.get(), s.screen.get());
+  if (box[0] <= box[2] && s.rays_image->x == 0 && s.rays_image->y == 0)
+    img_copy_average_keyed(s.rays_image.get(), s.screen.get(), box[0], box[1], box[0], box[1],
+                           box[2] - box[0] + 1, box[3] - box[1] + 1);
+  else
+    img_draw_average(s.rays_image.get(), s.screen.get());
   sinedots_advance(s.dot_field.get());
   sinedots_draw(s.dot_field.get(), s.dots_image.get());
   img_and_mask(s.dot_mask.get(), s.dots_image.get());

@@ -80,6 +80,9 @@ struct Show {
   std::unique_ptr<Image> rays_image;
   std::unique_ptr<Radial> rays_a;
   std::unique_ptr<Radial> rays_b;
+  // Where rays_image may be non-zero since it was last cleared (x0, y0,
+  // x1, y1, inclusive; empty while x0 > x1).
+  int32_t rays_box[4] = {0, 0, -1, -1};
   std::unique_ptr<Image> dots_image;
   std::unique_ptr<SineDots> dot_field;
   std::unique_ptr<LIST> waves;  // of the SineLine records below
