@@ -49,15 +49,9 @@ void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint
 // The Bresenham walk of img_line: plot(x, y) for every point from the first
 // end to the second. The main axis is x only when dx > dy; every point
 // lies between the end points, so it fits in 32 bits.
-template <typename Plot>
-void img_walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
-  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
-  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
-  dx = dx < 0 ? -dx : dx;
-  dy = dy < 0 ? -dy : dy;
-  const bool x_major = dx > dy;
-  const int64_t m = x_major ? dx : dy, n = x_major ? dy : dx;
-  int64_t x = x1, y = y1, err = m >> 1;
+template <bool x_major, typename Plot>
+void img_walk_line_on(int64_t x, int64_t y, int64_t sx, int64_t sy, int64_t m, int64_t n, Plot& plot) {
+  int64_t err = m >> 1;
   for (int64_t i = 0; i <= m; ++i) {
     plot(int32_t(x), int32_t(y));
     if (x_major) x += sx; else y += sy;
@@ -67,6 +61,18 @@ void img_walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
       if (x_major) y += sy; else x += sx;
     }
   }
+}
+
+template <typename Plot>
+void img_walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
+  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0);
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  if (dx > dy)
+    img_walk_line_on<true>(x1, y1, sx, sy, dx, dy, plot);
+  else
+    img_walk_line_on<false>(x1, y1, sx, sy, dy, dx, plot);
 }
 
 // img_put for many points of one image: the image is checked once, and a
@@ -87,6 +93,13 @@ class ImgWriter {
       return;
     }
     if (uint32_t(x) < w_ && uint32_t(y) < h_) px_[size_t(uint32_t(y)) * w_ + uint32_t(x)] = colour;
+  }
+  // Both end points of a line on the image: so is every point between.
+  bool holds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
+    return px_ && uint32_t(x1) < w_ && uint32_t(x2) < w_ && uint32_t(y1) < h_ && uint32_t(y2) < h_;
+  }
+  void put_inside(int32_t x, int32_t y, uint32_t colour) const {
+    px_[size_t(uint32_t(y)) * w_ + uint32_t(x)] = colour;
   }
 
  private:

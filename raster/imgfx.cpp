@@ -202,7 +202,10 @@ namespace {
 template <typename Colour>
 void walk_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
   const ImgWriter out(image);
-  img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour()); });
+  if (out.holds(x1, y1, x2, y2))
+    img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put_inside(x, y, colour()); });
+  else
+    img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour()); });
 }
 }  // namespace
 
@@ -234,16 +237,19 @@ void img_line_gradient(Image* image, int32_t x1, int32_t y1, uint32_t colour1, i
   const int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
   const int64_t adx = dx < 0 ? -dx : dx, ady = dy < 0 ? -dy : dy;
   const int64_t m = adx > ady ? adx : ady;
-  int64_t acc[3], inc[3];
+  // Each accumulator runs from one channel value towards the other and
+  // never past it (the step truncates towards zero), so it stays within
+  // 0 .. 0xFFFFFF and its channel is simply its bits 16 to 23.
+  int32_t acc[3], inc[3];
   for (int c = 0; c < 3; ++c) {
-    const int64_t from = int64_t((colour1 >> (16 - 8 * c)) & 0xFF) << 16;
-    const int64_t to = int64_t((colour2 >> (16 - 8 * c)) & 0xFF) << 16;
+    const int32_t from = int32_t((colour1 >> (16 - 8 * c)) & 0xFF) << 16;
+    const int32_t to = int32_t((colour2 >> (16 - 8 * c)) & 0xFF) << 16;
     acc[c] = from;
-    inc[c] = (to - from) / m;  // truncates towards zero, as the walk expects
+    inc[c] = int32_t((int64_t{to} - from) / m);  // truncates towards zero, as the walk expects
   }
   walk_line(image, x1, y1, x2, y2, [&] {
-    const uint32_t out = uint32_t(((acc[0] >> 16) & 0xFF) << 16 | ((acc[1] >> 16) & 0xFF) << 8 |
-                                  ((acc[2] >> 16) & 0xFF));
+    const uint32_t out = (uint32_t(acc[0]) & 0xFF0000u) | ((uint32_t(acc[1]) >> 8) & 0xFF00u) |
+                         (uint32_t(acc[2]) >> 16);
     for (int c = 0; c < 3; ++c) acc[c] += inc[c];
     return out;
   });
