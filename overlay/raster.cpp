@@ -46,8 +46,10 @@ void raster_draw_columns(RASTER* raster, Image* image) {
     return;
   }
   const int64_t p = raster->position >> 16;
-  for (int32_t i = 0; i < image->width; ++i) {
-    const uint32_t colour = raster->colours[size_t((p + i) % raster->count)];
-    for (int32_t y = 0; y < image->height; ++y) image->pixels[size_t(i) + size_t(y) * image->width] = colour;
-  }
+  // Every row is the same: the first is filled column by column, the rest
+  // are copies of it.
+  const size_t w = size_t(image->width);
+  uint32_t* row0 = image->pixels.data();
+  for (size_t i = 0; i < w; ++i) row0[i] = raster->colours[size_t((p + int64_t(i)) % raster->count)];
+  for (int32_t y = 1; y < image->height; ++y) std::copy(row0, row0 + w, row0 + size_t(y) * w);
 }
