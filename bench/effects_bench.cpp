@@ -79,6 +79,25 @@ struct SceneFive {
 };
 }  // namespace
 
+// A whole first run of the scene, 750 balls, including the one-off work for
+// every radius it meets; per frame. Only the first ball benchmark of a
+// process sees that work, so this one is registered first.
+static void BM_BallDrawSceneThreeFirstRun(benchmark::State& state) {
+  auto screen = blank_screen();
+  std::vector<Ball> balls = scene_three_balls();
+  for (auto _ : state) {
+    for (Ball& b : balls) {
+      b.image = screen.get();
+      ball_draw(&b);
+    }
+    benchmark::DoNotOptimize(screen->pixels.data());
+  }
+  state.counters["ns_per_frame"] =
+      benchmark::Counter(double(balls.size()), benchmark::Counter::kIsIterationInvariantRate |
+                                                   benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BallDrawSceneThreeFirstRun)->Iterations(1);
+
 // One ball a frame, cycling through the 750 balls of a run of the scene.
 static void BM_BallDrawSceneThree(benchmark::State& state) {
   auto screen = blank_screen();

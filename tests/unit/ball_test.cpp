@@ -218,6 +218,23 @@ TEST(Ball, SameAsReferenceForEveryShowRadius) {
                              *start, "radius " + std::to_string(r));
 }
 
+TEST(Ball, SameAsReferenceWithStrongLights) {
+  // Shade numerators past 16 and 32 bits, rows where only some shades pass
+  // 255, and light components at the ends of their range.
+  struct Case {
+    int32_t radius, lx, ly, lz;
+  } cases[] = {
+      {100, 1000, 0, 0},  {100, 0, -700, 0},  {127, 0, 0, 600},        {127, 258, 0, 0},
+      {90, 300, 300, 300}, {60, 2303, -2303, 9}, {127, 40, -40, 40},    {127, 5000000, 0, 1},
+      {127, INT32_MAX, 1, 1}, {64, INT32_MIN, INT32_MIN, INT32_MIN},
+  };
+  auto start = noise_image(256, 256);
+  for (const auto& c : cases)
+    expect_same_as_reference(ball_at(nullptr, 120, 130, c.radius, 0x20C040, c.lx, c.ly, c.lz), *start,
+                             "light " + std::to_string(c.lx) + "," + std::to_string(c.ly) + "," +
+                                 std::to_string(c.lz));
+}
+
 TEST(Ball, SameAsReferenceOverRandomCases) {
   // Lights and radii beyond the show's, centres off the image and images of
   // odd sizes included.
