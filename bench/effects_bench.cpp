@@ -113,14 +113,25 @@ static void BM_BallDrawSceneThree(benchmark::State& state) {
 }
 BENCHMARK(BM_BallDrawSceneThree);
 
-// One frame of scene five's particle steps, after 400 frames have filled the
-// field; the field goes on evolving while it is measured.
+// One frame of scene five's particle steps, averaged over the 1500 frames
+// of a run of the scene: the field starts from the set-up's lines and
+// picture and is put back, with both generators, after the last frame.
 static void BM_ParticlesSceneFiveFrame(benchmark::State& state) {
   SceneFive scene;
-  for (int i = 0; i < 400; ++i) scene.frame();
+  const std::vector<uint32_t> start = scene.screen->pixels;
+  const Random drops = scene.drops, module = *particles_random();
+  int frame = 0;
   for (auto _ : state) {
     scene.frame();
     benchmark::DoNotOptimize(scene.screen->pixels.data());
+    if (++frame == 1500) {
+      state.PauseTiming();
+      scene.screen->pixels = start;
+      scene.drops = drops;
+      *particles_random() = module;
+      frame = 0;
+      state.ResumeTiming();
+    }
   }
 }
 BENCHMARK(BM_ParticlesSceneFiveFrame);

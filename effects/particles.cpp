@@ -111,7 +111,12 @@ struct WaterRow {
     while (x + 16 < width) {
       int32_t after_block = x + 16;
       for (uint32_t m = movable16(x); m;) {
-        const int32_t next = act(x + std::countr_zero(m), 1);
+        const int32_t at = x + std::countr_zero(m);
+        const int32_t next = act(at, 1);
+        if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
+          m &= m - 1;
+          continue;
+        }
         if (next >= x + 16) {
           after_block = next;
           break;
@@ -133,7 +138,12 @@ struct WaterRow {
       const int32_t base = x - 15;
       int32_t after_block = base - 1;
       for (uint32_t m = movable16(base); m;) {
-        const int32_t next = act(base + std::bit_width(m) - 1, -1);
+        const int32_t lane_at = std::bit_width(m) - 1;
+        const int32_t next = act(base + lane_at, -1);
+        if (next == base + lane_at - 1 && row[next] != c) {
+          m ^= 1u << lane_at;
+          continue;
+        }
         if (next < base) {
           after_block = next;
           break;
@@ -152,14 +162,17 @@ struct WaterRow {
 // Lanes x .. x + 15 that hold sparks; needs x + 16 <= width.
 uint32_t sparks16(const uint32_t* row, int32_t x) {
 #if defined(__SSE2__)
-  const __m128i zero = _mm_setzero_si128(), red = _mm_set1_epi32(0xFF0000), rest = _mm_set1_epi32(0xFFFF);
-  uint32_t m = 0;
+  const __m128i zero = _mm_setzero_si128(), channels = _mm_set1_epi32(0xFFFFFF), red_only = _mm_set1_epi32(0xFFFF);
+  __m128i hit[4], any = zero;
   for (int k = 0; k < 4; ++k) {
-    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4 * k));
-    const __m128i no_red = _mm_cmpeq_epi32(_mm_and_si128(p, red), zero);
-    const __m128i red_only = _mm_andnot_si128(no_red, _mm_cmpeq_epi32(_mm_and_si128(p, rest), zero));
-    m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(red_only))) << (4 * k);
+    const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4 * k)), channels);
+    // Per pixel, which 16-bit half is 0: a spark has green-blue 0, red not.
+    hit[k] = _mm_cmpeq_epi32(_mm_cmpeq_epi16(p, zero), red_only);
+    any = _mm_or_si128(any, hit[k]);
   }
+  if (!_mm_movemask_epi8(any)) return 0;
+  uint32_t m = 0;
+  for (int k = 0; k < 4; ++k) m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hit[k]))) << (4 * k);
   return m;
 #else
   uint32_t m = 0;
