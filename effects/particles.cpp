@@ -1,0 +1,258 @@
+#include "effects/particles.hpp"
+
+#include <bit>
+#include <new>
+#include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "raster/report.hpp"
+
+bool particles_report_on = false;
+
+namespace {
+std::unique_ptr<Random> module_random;
+
+void particles_error() { report(particles_report_on, "PARTIXEL error\n"); }
+
+bool ready(const Particles* p) {
+  if (!p || !p->image) {
+    particles_error();
+    return false;
+  }
+  return true;
+}
+
+bool is_spark(uint32_t p) { return (p & 0xFFFF) == 0 && (p & 0xFF0000) != 0; }
+bool is_water(uint32_t p) { return (p & 0xFFFF00) == 0 && (p & 0xFF) != 0; }
+
+// The image's pixels when the record describes them; otherwise nothing is
+// read or written (an image without pixels reads 0 everywhere).
+uint32_t* field(const Particles* p) {
+  Image& im = *p->image;
+  if (im.width <= 0 || im.height <= 0 || im.pixels.size() < size_t(im.width) * size_t(im.height))
+    return nullptr;
+  return im.pixels.data();
+}
+
+// The steps act only on some pixels: water with an empty pixel below, right
+// or left (outside the image counts as empty), and sparks. A step finds
+// them 16 at a time and keeps the found set while it works through it in
+// scan order, re-testing after each move only what that move can change.
+// Moving in the scan direction, a particle is found again at its new place.
+struct WaterRow {
+  uint32_t* row;
+  const uint32_t* below;  // zeros under the bottom row
+  uint32_t* fall_to;      // the row below, none under the bottom row
+  int32_t width;
+  uint32_t c;
+
+  bool empty(int32_t x) const { return x < 0 || x >= width || row[x] == 0; }
+  bool movable(int32_t x) const { return row[x] == c && (below[x] == 0 || empty(x + 1) || empty(x - 1)); }
+  // Needs 1 <= x < width - 1.
+  uint32_t movable_inside(int32_t x) const {
+    return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
+  }
+  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
+  uint32_t movable16(int32_t x) const {
+#if defined(__SSE2__)
+    auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
+    const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
+    __m128i eq[4], any = zero;
+    for (int k = 0; k < 4; ++k) {
+      eq[k] = _mm_cmpeq_epi32(load(row + x + 4 * k), vc);
+      any = _mm_or_si128(any, eq[k]);
+    }
+    if (!_mm_movemask_epi8(any)) return 0;
+    uint32_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const int32_t at = x + 4 * k;
+      const __m128i open = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(load(row + at - 1), zero),
+                                                     _mm_cmpeq_epi32(load(row + at + 1), zero)),
+                                        _mm_cmpeq_epi32(load(below + at), zero));
+      m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(eq[k], open)))) << (4 * k);
+    }
+    return m;
+#else
+    uint32_t m = 0;
+    for (int32_t k = 0; k < 16; ++k) m |= movable_inside(x + k) << k;
+    return m;
+#endif
+  }
+
+  // Moves the particle at x as the step does, scanning in direction dir, and
+  // returns the next place to look at.
+  int32_t act(int32_t x, int32_t dir) const {
+    const bool fall = below[x] == 0;
+    const bool onward = !fall && empty(x + dir);
+    uint32_t* to_row = fall ? fall_to : row;
+    const int32_t to = fall ? x : onward ? x + dir : x - dir;
+    if (to_row && to >= 0 && to < width) to_row[to] = c;
+    row[x] = 0;
+    if (onward) return x + dir;  // visited again at its new place
+    // Each following particle with water ahead and something below steps
+    // back into the gap the previous one left: the run closes up at once.
+    int32_t k = x + dir;
+    while (k + dir >= 0 && k + dir < width && row[k] == c && row[k + dir] == c && below[k] != 0) k += dir;
+    if (k != x + dir) {
+      row[x] = c;
+      row[k - dir] = 0;
+    }
+    return k;
+  }
+
+  // After act returns `next`, only the states of `next` and the one after it
+  // can have changed among the pixels still to come.
+  void flow_right() const {
+    int32_t x = 0;
+    while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
+    while (x + 16 < width) {
+      int32_t after_block = x + 16;
+      for (uint32_t m = movable16(x); m;) {
+        const int32_t at = x + std::countr_zero(m);
+        const int32_t next = act(at, 1);
+        if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
+          m &= m - 1;
+          continue;
+        }
+        if (next >= x + 16) {
+          after_block = next;
+          break;
+        }
+        const int32_t lane = next - x;
+        m &= ~0u << (lane + 2);
+        m |= movable_inside(next) << lane;
+        if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
+      }
+      x = after_block;
+    }
+    while (x < width) x = movable(x) ? act(x, 1) : x + 1;
+  }
+
+  void flow_left() const {
+    int32_t x = width - 1;
+    while (x >= width - 1 && x >= 0) x = movable(x) ? act(x, -1) : x - 1;
+    while (x >= 16) {
+      const int32_t base = x - 15;
+      int32_t after_block = base - 1;
+      for (uint32_t m = movable16(base); m;) {
+        const int32_t lane_at = std::bit_width(m) - 1;
+        const int32_t next = act(base + lane_at, -1);
+        if (next == base + lane_at - 1 && row[next] != c) {
+          m ^= 1u << lane_at;
+          continue;
+        }
+        if (next < base) {
+          after_block = next;
+          break;
+        }
+        const int32_t lane = next - base;
+        m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
+        m |= movable_inside(next) << lane;
+        if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
+      }
+      x = after_block;
+    }
+    while (x >= 0) x = movable(x) ? act(x, -1) : x - 1;
+  }
+};
+
+// Lanes x .. x + 15 that hold sparks; needs x + 16 <= width.
+uint32_t sparks16(const uint32_t* row, int32_t x) {
+#if defined(__SSE2__)
+  const __m128i zero = _mm_setzero_si128(), channels = _mm_set1_epi32(0xFFFFFF), red_only = _mm_set1_epi32(0xFFFF);
+  __m128i hit[4], any = zero;
+  for (int k = 0; k < 4; ++k) {
+    const __m128i p = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x + 4 * k)), channels);
+    // Per pixel, which 16-bit half is 0: a spark has green-blue 0, red not.
+    hit[k] = _mm_cmpeq_epi32(_mm_cmpeq_epi16(p, zero), red_only);
+    any = _mm_or_si128(any, hit[k]);
+  }
+  if (!_mm_movemask_epi8(any)) return 0;
+  uint32_t m = 0;
+  for (int k = 0; k < 4; ++k) m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(hit[k]))) << (4 * k);
+  return m;
+#else
+  uint32_t m = 0;
+  for (int32_t k = 0; k < 16; ++k) m |= uint32_t(is_spark(row[x + k])) << k;
+  return m;
+#endif
+}
+
+int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+  for (; x + 16 <= width; x += 16)
+    if (const uint32_t m = sparks16(row, x)) return x + std::countr_zero(m);
+  for (; x < width; ++x)
+    if (is_spark(row[x])) return x;
+  return width;
+}
+
+template <int Dir>
+void flow(Particles* p) {
+  if (!ready(p)) return;
+  uint32_t* pixels = field(p);
+  // Water of colour 0 only ever writes 0 over 0.
+  if (!pixels || p->color == 0) return;
+  const int32_t w = p->image->width, h = p->image->height;
+  const std::vector<uint32_t> outside(size_t(w), 0);
+  for (int32_t y = h - 1; y >= 0; --y) {
+    uint32_t* row = pixels + size_t(y) * size_t(w);
+    const bool bottom = y + 1 == h;
+    const WaterRow r{row, bottom ? outside.data() : row + w, bottom ? nullptr : row + w, w, p->color};
+    if constexpr (Dir > 0)
+      r.flow_right();
+    else
+      r.flow_left();
+  }
+}
+}  // namespace
+
+std::unique_ptr<Particles> particles_new() {
+  std::unique_ptr<Particles> p(new (std::nothrow) Particles);
+  if (!p) {
+    particles_error();
+    return nullptr;
+  }
+  if (!module_random) module_random = random_new();
+  return p;
+}
+
+void particles_free(std::unique_ptr<Particles>& p) { p.reset(); }
+
+Random* particles_random() { return module_random.get(); }
+void particles_reset_random() { module_random.reset(); }
+
+void particles_flow_right(Particles* p) { flow<1>(p); }
+void particles_flow_left(Particles* p) { flow<-1>(p); }
+
+void particles_sparks(Particles* p) {
+  if (!ready(p)) return;
+  uint32_t* pixels = field(p);
+  if (!pixels) return;
+  const int32_t w = p->image->width, h = p->image->height;
+  Random* r = module_random.get();
+  for (int32_t y = 0; y < h; ++y) {
+    uint32_t* row = pixels + size_t(y) * size_t(w);
+    for (int32_t x = next_spark(row, w, 0); x < w; x = next_spark(row, w, x + 1)) {
+      const uint32_t spark = row[x];
+      const int32_t up = int32_t(random_next(r) % 5);
+      const int32_t side = int32_t(random_next(r) % 3) - 1;
+      const int32_t tx = x + side, ty = y - up;
+      uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
+      const uint32_t q = target ? *target : 0;
+      if (q == 0) {
+        if (target) *target = rgb_sub(spark, 0x070000);
+        row[x] = 0;
+      } else if (is_spark(q)) {
+        *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
+        row[x] = 0;
+      } else if (is_water(q)) {
+        *target = 0x808080;
+      } else {
+        row[x] = 0;
+      }
+    }
+  }
+}
