@@ -8,6 +8,8 @@
 
 #include "audio/music.hpp"
 #include "audio/sample.hpp"
+#include "effects/ball.hpp"
+#include "effects/particles.hpp"
 #include "effects/radial.hpp"
 #include "effects/sinedots.hpp"
 #include "effects/sineline.hpp"
@@ -94,10 +96,17 @@ struct Show {
   int32_t figure_step[4] = {};
   int32_t figure_lines = 0;
 
+  // Scene three: the ball drawn every frame.
+  std::unique_ptr<Ball> ball;
+
   // Scene four: the bubbles (kept from run to run) and a drawing scratch.
   std::unique_ptr<LIST> bubbles;  // of the CIRCLE records below
   std::vector<std::unique_ptr<CIRCLE>> bubble_records;
   std::unique_ptr<CIRCLE> bubble_scratch;
+
+  // Scene five: the water and the sparks that live in the screen.
+  std::unique_ptr<Particles> water;
+  std::unique_ptr<Particles> sparks;
 };
 
 extern Show g_show;

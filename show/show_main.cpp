@@ -6,6 +6,7 @@ Show g_show;
 void show_reset() {
   g_show = Show{};
   rand15_seed(1);
+  particles_reset_random();
 }
 
 void show_main() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <tuple>
 #include <vector>
 
 #include "raster/numeric.hpp"
@@ -29,6 +30,10 @@ constexpr int64_t scene_two_fade = scene_one_last + 1;       // 1130
 constexpr int64_t scene_two_first = scene_two_fade + 32;     // 1162
 constexpr int64_t scene_two_last = scene_two_first + 749;    // 1911
 constexpr int64_t scene_three_first = scene_two_last + 1;    // 1912
+constexpr int64_t scene_three_last = scene_three_first + 749;  // 2661
+constexpr int64_t scene_four_last = scene_three_last + 32 + 750;  // 3443
+constexpr int64_t scene_five_first = scene_four_last + 1;     // 3444
+constexpr int64_t scene_five_last = scene_five_first + 1499;  // 4943
 constexpr int64_t cycle = 32 + 1000 + 32 + 750 + 750 + 32 + 750 + 1500;
 
 // Runs the show and keeps the generator state at chosen presentations,
@@ -51,15 +56,20 @@ TEST(Scenes, SharedGeneratorAtTheSceneBoundaries) {
   // Scene one draws only in its set-up and scene two's frames draw
   // nothing, so the state at a scene's last presentation is where the next
   // set-up starts.
+  // Scene three's frames draw 8 each; scene five's draw only from its own
+  // generators.
   const std::vector<std::pair<int64_t, int64_t>> expected = {
-      {startup, 230958},           // the instrument bank
-      {startup + 1, 232247},       // scene one's set-up and its bar, before the fade
-      {scene_one_last, 232247},    // scene two's set-up starts here
-      {scene_two_last, 232293},    // scene three's set-up starts here
+      {startup, 230958},                    // the instrument bank
+      {startup + 1, 232247},                // scene one's set-up and its bar, before the fade
+      {scene_one_last, 232247},             // scene two's set-up starts here
+      {scene_two_last, 232293},             // scene three's set-up starts here
+      {scene_three_last, 238339},           // scene four's set-up starts here
+      {scene_four_last, 614408},            // scene five's set-up starts here
+      {scene_five_last + cycle - 1500, 995419},  // and in the second cycle
   };
   std::vector<int64_t> at;
   for (auto [p, n] : expected) at.push_back(p);
-  const auto states = states_at(at, scene_two_last);
+  const auto states = states_at(at, scene_five_last + cycle - 1500);
   for (auto [p, n] : expected) EXPECT_EQ(draws_since_seed(states.at(p)), n) << "presentation " << p;
 }
 
@@ -102,6 +112,60 @@ TEST(Scenes, SetUpParametersOfTheFirstCycle) {
   EXPECT_EQ(rays.sky, 0x000070u);  // the dark look
   EXPECT_EQ(rays.fan_y, 128);
   EXPECT_EQ(fig, (std::vector<int32_t>{0x3C3C3C, 266, 130, 534, 831, 7, 5, 2, 3, 10, 6, 9, 7, 153}));
+}
+
+TEST(Scenes, SetUpParametersOfTheSecondCycle) {
+  const int64_t second = cycle;  // presentations of cycle two are those of cycle one + cycle
+  RaysLook rays{};
+  std::vector<int32_t> fig;
+  int32_t light[3] = {};
+  states_at({}, scene_three_first + second, [&](int64_t p) {
+    if (p == scene_one_first + second) rays = rays_look();
+    if (p == scene_two_fade + second) fig = figure();
+    if (p == scene_three_first + second - 1) {
+      // The light that the first run's last frame left for the next ball.
+      light[0] = g_show.ball ? g_show.ball->light_x : -99;
+      light[1] = g_show.ball ? g_show.ball->light_y : -99;
+      light[2] = g_show.ball ? g_show.ball->light_z : -99;
+    }
+  });
+  EXPECT_EQ(rays.count_a, 12);
+  EXPECT_EQ(rays.count_b, 16);
+  EXPECT_EQ(rays.sky, 0x00A0FFu);  // the light look
+  EXPECT_EQ(rays.fan_y, 64);
+  ASSERT_EQ(fig.size(), 14u);
+  EXPECT_EQ(fig[0], 0x222222);
+  EXPECT_EQ(fig[13], 71);
+  EXPECT_EQ(light[0], 0);
+  EXPECT_EQ(light[1], 0);
+  EXPECT_EQ(light[2], 0);
+}
+
+TEST(Scenes, SceneFiveUndoesKeysEveryFrameAndDrawsItsLines) {
+  // 'f' and 'w' pressed during scene five act on the switches, and the
+  // next frame puts them back before it draws.
+  const std::string keys =
+      std::to_string(scene_five_first + 10) + ":f," + std::to_string(scene_five_first + 11) + ":w";
+  std::vector<std::tuple<uint8_t, uint8_t, uint32_t>> seen;
+  std::vector<uint32_t> first_frame;
+  FrameProbe probe;
+  probe.on_frame = [&](int64_t p, const uint32_t* px) {
+    if (p == scene_five_first) first_frame.assign(px, px + 256 * 256);
+    if (p >= scene_five_first + 10)
+      seen.emplace_back(g_show.fade_on, g_show.background_mode, g_show.backdrop_colour);
+  };
+  EXPECT_EQ(run_show(headless_options(scene_five_first + 20, keys), &probe), 0);
+  for (auto [fade, mode, backdrop] : seen) {
+    EXPECT_EQ(fade, 0);
+    EXPECT_EQ(mode, 3);
+    EXPECT_EQ(backdrop, 0u);
+  }
+  // The first run's six white lines, from (x1, y1) to (x2, y2).
+  const int lines[6][4] = {{115, 174, 59, 107}, {39, 164, 9, 92}, {69, 137, 84, 1},
+                           {250, 204, 246, 39}, {246, 192, 16, 97}, {238, 222, 130, 132}};
+  for (const auto& l : lines) {
+    EXPECT_EQ(first_frame[size_t(l[0] + 256 * l[1])], 0xFFFFFFu) << l[0] << "," << l[1];
+  }
 }
 
 TEST(Scenes, TwoRunsPresentTheSameFrames) {
