@@ -77,14 +77,18 @@ void sineline_advance(SineLine* line) {
   l.amp1 = {w >> 1, h >> 1};
   l.amp2 = {w >> 2, h >> 2};
   l.amp3 = {w >> 3, h >> 3};
+  // Locals throughout: a store to the points could otherwise alias the
+  // record's fields and make the compiler reload them at every point.
   SinePair a1 = l.phase1, a2 = l.phase2, a3 = l.phase3;
+  const SinePair m1 = l.amp1, m2 = l.amp2, m3 = l.amp3, s1 = l.step1, s2 = l.step2, s3 = l.step3;
+  const int32_t n = l.point_count;
   int32_t* p = l.points.data();
-  for (int32_t i = 0; i < l.point_count; ++i, p += 2) {
-    p[0] = sine_term_sum(w >> 1, l.amp1.x, a1.x, l.amp2.x, a2.x, l.amp3.x, a3.x);
-    p[1] = sine_term_sum(h >> 1, l.amp1.y, a1.y, l.amp2.y, a2.y, l.amp3.y, a3.y);
-    sine_pair_step(a1, l.step1);
-    sine_pair_step(a2, l.step2);
-    sine_pair_step(a3, l.step3);
+  for (int32_t i = 0; i < n; ++i, p += 2) {
+    p[0] = sine_term_sum(w >> 1, m1.x, a1.x, m2.x, a2.x, m3.x, a3.x);
+    p[1] = sine_term_sum(h >> 1, m1.y, a1.y, m2.y, a2.y, m3.y, a3.y);
+    sine_pair_step(a1, s1);
+    sine_pair_step(a2, s2);
+    sine_pair_step(a3, s3);
   }
   sine_pair_step(l.phase1, l.speed1);
   sine_pair_step(l.phase2, l.speed2);
@@ -182,14 +186,27 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
     }
   }
   if (last < first) return;
-  // Counts stay below 256 (the caller limits the stack), so bytes wrap
-  // harmlessly through the -1 at each span's end.
+  // Each span starts counting at its top row and stops after its bottom
+  // row: two events, sorted by row (a counting sort).
   const size_t rows = size_t(last - first) + 2;
-  std::vector<uint8_t> delta(rows * size_t(w), 0), k(size_t(w), 0);
+  std::vector<uint32_t> at(rows + 1, 0);
   for (const Span& s : spans) {
-    ++delta[size_t(s.lo - first) * size_t(w) + size_t(s.x)];
-    --delta[size_t(s.hi + 1 - first) * size_t(w) + size_t(s.x)];
+    ++at[size_t(s.lo - first) + 1];
+    ++at[size_t(s.hi - first) + 2];
   }
+  for (size_t r = 1; r <= rows; ++r) at[r] += at[r - 1];
+  struct Event {
+    int32_t x, step;
+  };
+  std::vector<Event> events(spans.size() * 2);
+  {
+    std::vector<uint32_t> fill(at.begin(), at.end() - 1);
+    for (const Span& s : spans) {
+      events[fill[size_t(s.lo - first)]++] = {s.x, 1};
+      events[fill[size_t(s.hi - first) + 1]++] = {s.x, -1};
+    }
+  }
+  std::vector<int32_t> k(size_t(w), 0);
   const CurtainTables* tables = nullptr;
   const uint32_t colour = lines[0]->colour;
   // While rows are flat in one colour, cur holds the finished row: it
@@ -200,19 +217,13 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   std::vector<uint32_t> flat;  // flat_colour blended 0 .. count times
   std::vector<uint32_t> cur(size_t(w), 0);
   for (int32_t r = first; r <= last; ++r) {
-    const uint8_t* d = &delta[size_t(r - first) * size_t(w)];
     uint32_t* p = &image->pixels[size_t(r) * size_t(w)];
-    for (int32_t x0 = 0; x0 < w; x0 += 8) {
-      uint64_t word = 0;
-      const int32_t n = std::min(8, w - x0);
-      std::memcpy(&word, d + x0, size_t(n));
-      if (!word) continue;
-      for (int32_t x = x0; x < x0 + n; ++x) {
-        if (!d[x]) continue;
-        k[size_t(x)] = uint8_t(k[size_t(x)] + d[x]);
-        if (cur_valid) cur[size_t(x)] = flat[k[size_t(x)]];
-      }
-    }
+    const Event* e = events.data() + at[size_t(r - first)];
+    const Event* end = events.data() + at[size_t(r - first) + 1];
+    if (cur_valid)
+      for (; e != end; ++e) cur[size_t(e->x)] = flat[size_t(k[size_t(e->x)] += e->step)];
+    else
+      for (; e != end; ++e) k[size_t(e->x)] += e->step;
     uint32_t differs = 0;
     for (int32_t x = 0; x < w; ++x) differs |= p[x] ^ p[0];
     if (differs == 0) {
