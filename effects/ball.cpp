@@ -46,6 +46,7 @@ uint32_t shaded(uint32_t base, int64_t d) {
   return d >= 0 ? rgb_add(base, grey(d)) : rgb_sub(base, grey(-d));
 }
 
+// Coordinates beyond 32 bits are off every image.
 int32_t clamp32(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v); }
 
 template <typename Point>
@@ -57,6 +58,8 @@ void walk(const Ball& b, Point point) {
   }
 }
 
+// For the radii the fast draw does not cover, and for an image without
+// pixels (every point then reports as img_put does).
 void draw_by_points(const Ball& b) {
   walk(b, [&](int32_t px, int32_t h, int32_t pz) {
     img_put(b.image, clamp32(int64_t{b.x} + px), clamp32(int64_t{b.y} + h),
