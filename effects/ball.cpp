@@ -217,7 +217,7 @@ RadiusRows build_rows(int32_t radius) {
   return out;
 }
 
-// Built on first use of a radius and kept for the run: about 2 MB for all
+// Built on first use of a radius and kept for the run: about 2.4 MB for all
 // 128, and each costs about as much as a few draws to build.
 const RadiusRows& rows_of(int32_t radius) {
   static std::array<std::unique_ptr<RadiusRows>, fast_radius_max + 1> cache;
