@@ -46,6 +46,7 @@ uint32_t shaded(uint32_t base, int64_t d) {
   return d >= 0 ? rgb_add(base, grey(d)) : rgb_sub(base, grey(-d));
 }
 
+// Coordinates beyond 32 bits are off every image.
 int32_t clamp32(int64_t v) { return v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : int32_t(v); }
 
 template <typename Point>
@@ -57,6 +58,8 @@ void walk(const Ball& b, Point point) {
   }
 }
 
+// For the radii the fast draw does not cover, and for an image without
+// pixels (every point then reports as img_put does).
 void draw_by_points(const Ball& b) {
   walk(b, [&](int32_t px, int32_t h, int32_t pz) {
     img_put(b.image, clamp32(int64_t{b.x} + px), clamp32(int64_t{b.y} + h),
@@ -214,7 +217,7 @@ RadiusRows build_rows(int32_t radius) {
   return out;
 }
 
-// Built on first use of a radius and kept for the run: about 2 MB for all
+// Built on first use of a radius and kept for the run: about 2.4 MB for all
 // 128, and each costs about as much as a few draws to build.
 const RadiusRows& rows_of(int32_t radius) {
   static std::array<std::unique_ptr<RadiusRows>, fast_radius_max + 1> cache;

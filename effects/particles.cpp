@@ -104,7 +104,8 @@ struct WaterRow {
   }
 
   // After act returns `next`, only the states of `next` and the one after it
-  // can have changed among the pixels still to come.
+  // can have changed among the pixels still to come. The edge columns are
+  // tested one by one: one of their neighbours is outside.
   void flow_right() const {
     int32_t x = 0;
     while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
@@ -196,7 +197,7 @@ void flow(Particles* p) {
   // Water of colour 0 only ever writes 0 over 0.
   if (!pixels || p->color == 0) return;
   const int32_t w = p->image->width, h = p->image->height;
-  const std::vector<uint32_t> outside(size_t(w), 0);
+  const std::vector<uint32_t> outside(size_t(w), 0);  // what the bottom row has below it
   for (int32_t y = h - 1; y >= 0; --y) {
     uint32_t* row = pixels + size_t(y) * size_t(w);
     const bool bottom = y + 1 == h;

@@ -156,6 +156,10 @@ TEST(Particles, WaterRunsWithTheScanAndOneColumnAgainstIt) {
       {particles_flow_right, {"#ww#", "####"}, {"#ww#", "####"}},
       // At the side edge with the way below blocked: leaves the image.
       {particles_flow_left, {"w#", "##"}, {".#", "##"}},
+      // A run closing up against the side edge stops there: the last
+      // particle has the outside ahead, not the next row's water.
+      {particles_flow_right, {"w.ww", ".w##", "####"}, {".w..", "ww##", "####"}},
+      {particles_flow_left, {"....w", "www.w", "#####"}, {".....", ".wwww", "#####"}},
       // 0x0000FE is an obstacle to blue water and does not move itself.
       {particles_flow_right, {".w.", ".e.", "..."}, {"...", ".ew", "..."}},
   };
@@ -163,6 +167,9 @@ TEST(Particles, WaterRunsWithTheScanAndOneColumnAgainstIt) {
     auto im = field(c.before);
     Population water(im.get());
     c.step(water.p.get());
+    auto slow = field(c.before);
+    reference_flow(slow.get(), blue, c.step == particles_flow_right ? 1 : -1);
+    EXPECT_TRUE(slow->pixels == field(c.after)->pixels) << c.before[0] << " / " << c.before[1];
     EXPECT_TRUE(im->pixels == field(c.after)->pixels) << c.before[0] << " / " << c.before[1];
   }
 }
