@@ -25,6 +25,27 @@ struct SineSize {
   int32_t depth = 256;
 };
 
+// The random ranges of one term: its per-frame speed is sign * (r mod
+// speed_mod) plus speed_x or speed_y, its per-point step likewise.
+struct SineTermRanges {
+  int32_t speed_mod, speed_x, speed_y;
+  int32_t step_mod, step_x, step_y;
+  int32_t sign;
+};
+
+// Draws one term from rand15, in the order phase x, phase y, speed x,
+// speed y, step x, step y. rand15 is never negative, so % is the plain
+// remainder.
+inline void sine_term_randomize(SinePair& phase, SinePair& speed, SinePair& step,
+                                const SineTermRanges& r) {
+  phase.x = rand15() % 1024;
+  phase.y = rand15() % 1024;
+  speed.x = r.sign * (rand15() % r.speed_mod) + r.speed_x;
+  speed.y = r.sign * (rand15() % r.speed_mod) + r.speed_y;
+  step.x = r.sign * (rand15() % r.step_mod) + r.step_x;
+  step.y = r.sign * (rand15() % r.step_mod) + r.step_y;
+}
+
 inline int32_t sine_phase_step(int32_t phase, int32_t step) {
   return int32_t((uint32_t(phase) + uint32_t(step)) & uint32_t(sine_mask));
 }

@@ -12,9 +12,6 @@ bool usable(const SineDots* field) {
   sinedots_error();
   return false;
 }
-
-// rand15 is never negative, so % is the plain remainder.
-int32_t draw_mod(int32_t m) { return rand15() % m; }
 }  // namespace
 
 std::unique_ptr<SineDots> sinedots_new() {
@@ -39,26 +36,12 @@ void sinedots_set_count(SineDots* field, int32_t count) {
 void sinedots_randomize(SineDots* field) {
   if (!usable(field)) return;
   SineDots& f = *field;
-  f.phase1.x = draw_mod(1024);
-  f.phase1.y = draw_mod(1024);
-  f.speed1.x = draw_mod(8) + 3;
-  f.speed1.y = draw_mod(8) + 3;
-  f.step1.x = draw_mod(16) + 5;
-  f.step1.y = draw_mod(16) + 6;
+  // The draw replaces these amplitudes from the image before they are used.
+  sine_term_randomize(f.phase1, f.speed1, f.step1, {8, 3, 3, 16, 5, 6, 1});
   f.amp1 = {128, 128};
-  f.phase2.x = draw_mod(1024);
-  f.phase2.y = draw_mod(1024);
-  f.speed2.x = draw_mod(8) + 2;
-  f.speed2.y = draw_mod(8) + 2;
-  f.step2.x = draw_mod(16) + 6;
-  f.step2.y = draw_mod(16) + 7;
+  sine_term_randomize(f.phase2, f.speed2, f.step2, {8, 2, 2, 16, 6, 7, 1});
   f.amp2 = {64, 64};
-  f.phase3.x = draw_mod(1024);
-  f.phase3.y = draw_mod(1024);
-  f.speed3.x = draw_mod(4) + 1;
-  f.speed3.y = draw_mod(4) + 1;
-  f.step3.x = draw_mod(16) + 7;
-  f.step3.y = draw_mod(16) + 8;
+  sine_term_randomize(f.phase3, f.speed3, f.step3, {4, 1, 1, 16, 7, 8, 1});
   f.amp3 = {32, 32};
 }
 

@@ -17,8 +17,6 @@ bool usable(const SineLine* line) {
   return false;
 }
 
-int32_t draw_mod(int32_t m) { return rand15() % m; }
-
 constexpr int32_t curtain_alpha = 40;
 }  // namespace
 
@@ -46,27 +44,12 @@ void sineline_randomize(SineLine* line) {
   if (!usable(line)) return;
   SineLine& l = *line;
   const int32_t w = l.size.width, h = l.size.height;
-  l.phase1.x = draw_mod(1024);
-  l.phase1.y = draw_mod(1024);
-  l.speed1.x = draw_mod(16) + 3;
-  l.speed1.y = draw_mod(16) + 3;
-  l.step1.x = draw_mod(8) + 3;
-  l.step1.y = draw_mod(8) + 4;
+  sine_term_randomize(l.phase1, l.speed1, l.step1, {16, 3, 3, 8, 3, 4, 1});
   l.amp1 = {w / 2, h / 2};
-  l.phase2.x = draw_mod(1024);
-  l.phase2.y = draw_mod(1024);
   // The second term always runs backwards.
-  l.speed2.x = -draw_mod(8) - 2;
-  l.speed2.y = -draw_mod(8) - 2;
-  l.step2.x = -draw_mod(16) - 4;
-  l.step2.y = -draw_mod(16) - 5;
+  sine_term_randomize(l.phase2, l.speed2, l.step2, {8, -2, -2, 16, -4, -5, -1});
   l.amp2 = {w / 4, h / 4};
-  l.phase3.x = draw_mod(1024);
-  l.phase3.y = draw_mod(1024);
-  l.speed3.x = draw_mod(4) + 1;
-  l.speed3.y = draw_mod(4) + 1;
-  l.step3.x = draw_mod(32) + 5;
-  l.step3.y = draw_mod(32) + 6;
+  sine_term_randomize(l.phase3, l.speed3, l.step3, {4, 1, 1, 32, 5, 6, 1});
   l.amp3 = {w / 8, h / 8};
 }
 

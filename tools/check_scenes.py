@@ -273,25 +273,24 @@ def line_points(x1, y1, x2, y2):
     sx = (dx > 0) - (dx < 0)
     sy = (dy > 0) - (dy < 0)
     dx, dy = abs(dx), abs(dy)
+    # The main axis is x only when dx > dy.
+    x_major = dx > dy
+    m, n = (dx, dy) if x_major else (dy, dx)
     x, y = x1, y1
     pts = []
-    if dx > dy:
-        err = dx >> 1
-        for _ in range(dx + 1):
-            pts.append((x, y))
+    err = m >> 1
+    for _ in range(m + 1):
+        pts.append((x, y))
+        if x_major:
             x += sx
-            err -= dy
-            if err <= 0:
-                err += dx
-                y += sy
-    else:
-        err = dy >> 1
-        for _ in range(dy + 1):
-            pts.append((x, y))
+        else:
             y += sy
-            err -= dx
-            if err <= 0:
-                err += dy
+        err -= n
+        if err <= 0:
+            err += m
+            if x_major:
+                y += sy
+            else:
                 x += sx
     return pts
 
@@ -303,21 +302,14 @@ def img_line(img, w, h, x1, y1, x2, y2, colour):
 
 
 def line_two_color(img, w, h, x1, y1, c1, x2, y2, c2):
-    dx, dy = x2 - x1, y2 - y1
-    sx = (dx > 0) - (dx < 0)
-    sy = (dy > 0) - (dy < 0)
-    dx, dy = abs(dx), abs(dy)
-    if dx == 0 and dy == 0:
+    if x1 == x2 and y1 == y2:
         if 0 <= x1 < w and 0 <= y1 < h:
             img[y1 * w + x1] = c1
         return
-    xmajor = dx > dy
-    M, N = (dx, dy) if xmajor else (dy, dx)
-    err = M >> 1
+    M = max(abs(x2 - x1), abs(y2 - y1))
     run = M
     k = 0
-    x, y = x1, y1
-    for _ in range(M + 1):
+    for x, y in line_points(x1, y1, x2, y2):
         run -= k
         k += 1
         if run > 0:
@@ -327,17 +319,6 @@ def line_two_color(img, w, h, x1, y1, c1, x2, y2, c2):
             run += M
         if 0 <= x < w and 0 <= y < h:
             img[y * w + x] = c
-        if xmajor:
-            x += sx
-        else:
-            y += sy
-        err -= N
-        if err <= 0:
-            err += M
-            if xmajor:
-                y += sy
-            else:
-                x += sx
 
 
 def line_gradient(img, x1, y1, c1, x2, y2, c2):
@@ -937,22 +918,7 @@ def sparks_step(img, rnd):
 
 # --- comparing with the dump ---------------------------------------------------------------
 def read_frame(frames_dir, p):
-    data = open("%s/frame-%05d.ppm" % (frames_dir, p), "rb").read()
-    fields, pos = [], 0
-    while len(fields) < 4:
-        while data[pos:pos + 1].isspace():
-            pos += 1
-        if data[pos:pos + 1] == b"#":
-            pos = data.index(b"\n", pos) + 1
-            continue
-        end = pos
-        while not data[end:end + 1].isspace():
-            end += 1
-        fields.append(data[pos:end])
-        pos = end
-    pos += 1
-    assert fields[0] == b"P6" and int(fields[1]) == W and int(fields[2]) == H
-    return data[pos:pos + NPIX * 3]
+    return cs.read_ppm_bytes("%s/frame-%05d.ppm" % (frames_dir, p))
 
 
 def compare(frames_dir, p, scr):

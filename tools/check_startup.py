@@ -285,7 +285,8 @@ def draw(B):
     return img
 
 
-def read_ppm(path):
+def read_ppm_bytes(path):
+    """The R, G, B bytes of a W x H binary pixmap file."""
     data = open(path, "rb").read()
     # P6, a comment line, "W H", "255", then the pixels
     fields, pos = [], 0
@@ -302,7 +303,11 @@ def read_ppm(path):
         pos = end
     pos += 1
     assert fields[0] == b"P6" and int(fields[1]) == W and int(fields[2]) == H
-    px = data[pos:pos + W * H * 3]
+    return data[pos:pos + W * H * 3]
+
+
+def read_ppm(path):
+    px = read_ppm_bytes(path)
     return [(px[3 * i] << 16) | (px[3 * i + 1] << 8) | px[3 * i + 2] for i in range(W * H)]
 
 
