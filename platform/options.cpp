@@ -22,6 +22,9 @@ bool key_code(const std::string& name, int32_t& vk) {
   if (c == ' ') { vk = 32; return true; }
   return false;
 }
+bool ends_with(const std::string& s, const std::string& tail) {
+  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+}
 }  // namespace
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
@@ -99,6 +102,49 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
       }
       out.pointer_x = int32_t(x);
       out.pointer_y = int32_t(y);
+    } else if (arg == "--record") {
+      if (!value(v)) return false;
+      if (!ends_with(v, ".mp4") && !ends_with(v, ".mkv") && !ends_with(v, ".webm")) {
+        error = "bad value for --record: '" + v + "' (a file name ending in .mp4, .mkv or .webm)";
+        return false;
+      }
+      out.record_path = v;
+    } else if (arg == "--quiet") {
+      out.quiet = true;
+    } else if (arg == "--screenshot-dir") {
+      if (!value(v)) return false;
+      if (v.empty()) {
+        error = "--screenshot-dir needs a directory";
+        return false;
+      }
+      out.screenshot_dir = v;
+    } else if (arg == "--screenshot-at") {
+      if (!value(v)) return false;
+      std::stringstream items(v);
+      std::string item;
+      out.screenshot_at.clear();
+      while (std::getline(items, item, ',')) {
+        int64_t p = 0;
+        if (!parse_int(item, 1, INT64_MAX, p)) {
+          error = "bad --screenshot-at item '" + item + "' (presentation numbers from 1)";
+          return false;
+        }
+        out.screenshot_at.push_back(p);
+      }
+      if (out.screenshot_at.empty()) {
+        error = "--screenshot-at needs at least one presentation number";
+        return false;
+      }
+    } else if (arg == "--scale") {
+      if (!value(v)) return false;
+      int64_t n = 0;
+      if (!parse_int(v, 1, 8, n)) {
+        error = "bad value for --scale: '" + v + "' (a whole number from 1 to 8)";
+        return false;
+      }
+      out.scale = int32_t(n);
+    } else if (arg == "--fullscreen") {
+      out.fullscreen = true;
     } else {
       error = "unknown option '" + arg + "'";
       return false;
@@ -109,7 +155,9 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 
 const char* options_usage() {
   return "usage: zantrivo [--headless] [--frames N] [--dump-frames DIR] [--keys P:KEY,...]\n"
-         "                [--wav FILE] [--mute] [--pointer X,Y] [--help] [--version]\n"
+         "                [--wav FILE] [--mute] [--pointer X,Y] [--record FILE [--quiet]]\n"
+         "                [--screenshot-at P,...] [--screenshot-dir DIR] [--scale N]\n"
+         "                [--fullscreen] [--help] [--version]\n"
          "\n"
          "  --headless         no window and no sound device; a virtual clock, so a run\n"
          "                     is fast and the same every time\n"
@@ -120,5 +168,12 @@ const char* options_usage() {
          "  --wav FILE         capture what the show plays as a 16-bit mono WAV file\n"
          "  --mute             play no sound\n"
          "  --pointer X,Y      headless pointer position in the window (default -100,-100)\n"
+         "  --record FILE      render the show headless into a video (.mp4, .mkv or .webm)\n"
+         "                     through ffmpeg; without --frames, start-up and one cycle\n"
+         "  --quiet            no progress line while recording\n"
+         "  --screenshot-at P,...  write presentations P, ... as zantrivo-NNNNN.png\n"
+         "  --screenshot-dir DIR   where those and the F12 screenshots go (default .)\n"
+         "  --scale N          window of 256 N x 256 N pixels, N from 1 to 8\n"
+         "  --fullscreen       start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --help, --version  print this text or the version and exit\n";
 }

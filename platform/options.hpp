@@ -18,6 +18,12 @@ struct PlatformOptions {
   bool mute = false;
   std::string wav_path;
   int32_t pointer_x = -100, pointer_y = -100;  // headless cursor, off-screen by default
+  std::string record_path;  // non-empty: render headless into this video (.mp4, .mkv, .webm)
+  bool quiet = false;       // no progress line while recording
+  std::string screenshot_dir = ".";       // where F12 and --screenshot-at write their PNGs
+  std::vector<int64_t> screenshot_at;     // presentations to write as PNGs
+  int32_t scale = 1;                      // window client area 256 * scale, 1 .. 8
+  bool fullscreen = false;                // start in desktop fullscreen
   bool help = false, version = false;
 };
 

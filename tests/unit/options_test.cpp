@@ -43,12 +43,43 @@ TEST(Options, GoodValues) {
   EXPECT_TRUE(o.mute);
 }
 
+TEST(Options, RecordingAndViewing) {
+  const struct {
+    std::vector<const char*> args;
+    std::string record;
+    int32_t scale;
+    std::vector<int64_t> shots;
+    std::string shot_dir;
+    bool quiet, fullscreen;
+  } cases[] = {
+      {{}, "", 1, {}, ".", false, false},
+      {{"--record", "show.mp4", "--quiet"}, "show.mp4", 1, {}, ".", true, false},
+      {{"--record", "a b;$(x).webm"}, "a b;$(x).webm", 1, {}, ".", false, false},
+      {{"--record", "dir/v.mkv"}, "dir/v.mkv", 1, {}, ".", false, false},
+      {{"--scale", "8", "--fullscreen"}, "", 8, {}, ".", false, true},
+      {{"--screenshot-at", "1,130,4943", "--screenshot-dir", "g"}, "", 1, {1, 130, 4943}, "g", false, false},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    EXPECT_EQ(o.record_path, c.record);
+    EXPECT_EQ(o.scale, c.scale);
+    EXPECT_EQ(o.screenshot_at, c.shots);
+    EXPECT_EQ(o.screenshot_dir, c.shot_dir);
+    EXPECT_EQ(o.quiet, c.quiet);
+    EXPECT_EQ(o.fullscreen, c.fullscreen);
+  }
+}
+
 TEST(Options, BadValuesNameTheOption) {
   const std::vector<std::vector<const char*>> bad = {
       {"--frames"},          {"--frames", "0"},     {"--frames", "12x"},    {"--frames", "-4"},
       {"--keys", "5"},       {"--keys", "x:a"},     {"--keys", "5:enter"},  {"--keys", ""},
       {"--keys", "5:ab"},    {"--pointer", "4"},    {"--dump-frames", ""},  {"--bogus"},
-      {"headless"},
+      {"headless"},          {"--record", "a.avi"}, {"--record", ".mp4"},   {"--record"},
+      {"--scale", "0"},      {"--scale", "9"},      {"--scale", "2x"},      {"--screenshot-at", ""},
+      {"--screenshot-at", "3,,4"}, {"--screenshot-at", "0"}, {"--screenshot-dir", ""},
   };
   for (const auto& args : bad) {
     PlatformOptions o;
