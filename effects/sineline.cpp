@@ -256,6 +256,40 @@ void unit_step(Image* image, int32_t x, int32_t y0, int32_t y1, uint32_t c) {
   else
     run(int64_t{x} + 1, y0 + sy * (j + 1), y1);
 }
+// The whole polyline at one column a point, when every point lies on the
+// image: the same two runs a step, without clipping. False (nothing drawn)
+// when some point lies off the image.
+bool unit_polyline_inside(Image* image, const SineLine& line, uint32_t c) {
+  const int32_t n = line.point_count, w = image->width, h = image->height;
+  if (n > w) return false;
+  const uint32_t top = uint32_t(line.position.y);
+  for (int32_t i = 0; i < n; ++i)
+    if (uint32_t(int32_t(uint32_t(sineline_y(line, i)) + top)) >= uint32_t(h)) return false;
+  uint32_t* px = image->pixels.data();
+  const size_t stride = size_t(w);
+  auto fill = [&](int32_t col, int32_t lo, int32_t hi) {  // lo <= hi
+    uint32_t* p = px + size_t(lo) * stride + size_t(col);
+    for (int32_t y = lo; y <= hi; ++y, p += stride) *p = c;
+  };
+  int32_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
+  for (int32_t i = 0; i + 1 < n; ++i) {
+    const int32_t y1 = int32_t(uint32_t(sineline_y(line, i + 1)) + top);
+    const int32_t rise = y1 - y0, m = rise < 0 ? -rise : rise;
+    const int32_t j = std::max(0, (m >> 1) - 1);
+    if (m == 0) {
+      px[size_t(y0) * stride + size_t(i)] = c;
+      px[size_t(y0) * stride + size_t(i) + 1] = c;
+    } else if (rise > 0) {
+      fill(i, y0, y0 + j);
+      fill(i + 1, y0 + j + 1, y1);
+    } else {
+      fill(i, y0 - j, y0);
+      fill(i + 1, y1, y0 - j - 1);
+    }
+    y0 = y1;
+  }
+  return true;
+}
 }  // namespace
 
 void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
@@ -288,6 +322,7 @@ void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, 
   const ImgWriter out(image);
   const uint32_t c = drawn[0]->colour;
   for (SineLine* line : drawn) {
+    if (dx == 1 && unit_polyline_inside(image, *line, c)) continue;
     const uint32_t top = uint32_t(line->position.y);
     int32_t x = 0;
     for (int32_t i = 0; i + 1 < line->point_count; ++i) {

@@ -86,6 +86,7 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
     int32_t points;
     bool noisy_background;
     int32_t shift;  // moves every band, out of the image too
+    int32_t extra = 0;  // added to every band's height: steeper steps
   };
   const Case cases[] = {
       {"scene one", std::vector<uint32_t>(16, 0x0040F0), 1, 256, false, 0},
@@ -96,13 +97,15 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
       {"bands above and below", std::vector<uint32_t>(6, 0x804020), 2, 200, true, 120},
       {"bands from above", std::vector<uint32_t>(6, 0x804020), 1, 300, true, -150},
       {"one wave of two points", {0x00FF00}, 7, 2, true, 0},
+      {"tall bands, steep steps", std::vector<uint32_t>(4, 0x00E0E0), 1, 256, true, 0, 180},
+      {"tall bands over the top", std::vector<uint32_t>(4, 0x00E0E0), 1, 256, true, -100, 180},
   };
   rand15_seed(31337);
   for (const Case& c : cases) {
     std::vector<std::unique_ptr<SineLine>> owned;
     std::vector<SineLine*> stack;
     for (size_t i = 0; i < c.colours.size(); ++i) {
-      const int32_t h = 4 * int32_t(i) + 64;
+      const int32_t h = 4 * int32_t(i) + 64 + c.extra;
       owned.push_back(wave(c.points - int32_t(i % 3), 256 - h + c.shift, h, c.colours[i]));
       stack.push_back(owned.back().get());
     }
