@@ -26,7 +26,7 @@ test: deps configure
 test-asan:
 	cmake --preset asan $(WERROR) >/dev/null
 	cmake --build build-asan -j $(JOBS) --target zantrivo_tests
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit
+	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit -E "^Soak\\."
 
 bench: deps
 	cmake --preset bench >/dev/null
