@@ -1,6 +1,7 @@
 #include "platform/system.hpp"
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -20,6 +21,27 @@ struct SystemState {
 };
 SystemState sys;
 ExitHook exit_hook = nullptr;
+
+// SIGINT and SIGTERM end the run at the next presentation or pump, within
+// a frame, through the normal way out: captures are finished, and the
+// status is what a shell expects of the signal (130, 143).
+volatile std::sig_atomic_t pending_signal = 0;
+extern "C" void on_signal(int sig) { pending_signal = sig; }
+
+void install_signal_handlers() {
+  struct sigaction sa = {};
+  sa.sa_handler = on_signal;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+void take_signal() {
+  if (!pending_signal || sys.exiting) return;
+  const int sig = pending_signal;
+  pending_signal = 0;
+  sys_exit(128 + sig);
+}
 
 void queue_key(const ScriptedKey& k) {
   BackendEvent e;
@@ -43,6 +65,8 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_sdl_new(sys.options);
+  // After the backend: ours replace any the window system installed.
+  install_signal_handlers();
   return sys.backend != nullptr;
 }
 
@@ -68,11 +92,13 @@ void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
   while (sys.next_key < keys.size() && keys[sys.next_key].after_presentation <= sys.presentations)
     queue_key(keys[sys.next_key++]);
   if (sys.options.frames >= 0 && sys.presentations >= sys.options.frames) sys_exit(0);
+  take_signal();
 }
 
 int64_t sys_presentations() { return sys.presentations; }
 
 bool sys_poll_event(BackendEvent& event) {
+  take_signal();  // the pause loop presents nothing but pumps
   const bool presented = sys.presented_since_poll;
   sys.presented_since_poll = false;
   if (!sys.injected.empty()) {
