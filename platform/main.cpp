@@ -7,6 +7,7 @@
 
 #include "platform/display.hpp"
 #include "platform/options.hpp"
+#include "platform/record.hpp"
 #include "platform/system.hpp"
 #include "platform/wav_capture.hpp"
 #include "show/show.hpp"
@@ -41,8 +42,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
     return 1;
   }
+  // A recording is an offline render: headless, one cycle unless bounded.
+  static VideoRecorder recorder;
+  if (!options.record_path.empty()) {
+    options.headless = true;
+    if (options.frames < 0) options.frames = show_record_presentations;
+    if (!recorder.start({options.record_path, screen_width, screen_height, options.frames, !options.quiet},
+                        error)) {
+      std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
+      return 1;
+    }
+  }
   if (!sys_start(options)) return 2;
   if (!options.wav_path.empty()) sys_add_sink(&wav);
+  if (!options.record_path.empty()) sys_add_sink(&recorder);
   if (!options.dump_dir.empty()) windpy_set_dump(true, options.dump_dir);
   show_main();
 }

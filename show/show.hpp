@@ -32,6 +32,10 @@
 
 inline constexpr int32_t screen_width = 256;
 inline constexpr int32_t screen_height = 256;
+// The length of a recording without --frames: the start-up (its first
+// frame and the 96 instrument waveforms) and one cycle of the five scenes
+// with their three grey fades of 32 frames.
+inline constexpr int64_t show_record_presentations = 97 + 4846;
 
 enum ShowFlag : uint8_t { show_quit = 1, show_skip = 2 };
 

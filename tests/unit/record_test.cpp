@@ -1,0 +1,299 @@
+// The recorder's ffmpeg command line, and its pipes and failures through
+// stand-in ffmpeg scripts found on PATH (the real one is driven by
+// tests/e2e/record.sh).
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/record.hpp"
+#include "platform/system.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Exit {
+  int status;
+};
+
+std::string fresh_dir(const std::string& name) {
+  const fs::path dir = fs::path(::testing::TempDir()) / ("record-" + name + "-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir.string();
+}
+
+std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> entries(const std::string& dir) {
+  std::vector<std::string> out;
+  for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path().filename().string());
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// An "ffmpeg" in `dir` running the shell lines `body`.
+void fake_ffmpeg(const std::string& dir, const std::string& body) {
+  const std::string path = dir + "/ffmpeg";
+  std::ofstream(path) << "#!/bin/sh\nPATH=/usr/bin:/bin\n" << body << "\n";
+  ::chmod(path.c_str(), 0755);
+}
+
+// PATH holds only `dir` while this lives.
+class OnlyOnPath {
+ public:
+  explicit OnlyOnPath(const std::string& dir) {
+    const char* old = std::getenv("PATH");
+    had_ = old != nullptr;
+    if (had_) old_ = old;
+    ::setenv("PATH", dir.c_str(), 1);
+  }
+  ~OnlyOnPath() {
+    if (had_) ::setenv("PATH", old_.c_str(), 1);
+    else ::unsetenv("PATH");
+  }
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+// The value after the last `key` in the argument vector, or "".
+std::string after_last(const std::vector<std::string>& args, const std::string& key) {
+  for (size_t i = args.size(); i-- > 1;)
+    if (args[i - 1] == key) return args[i];
+  return "";
+}
+
+std::vector<std::string> values_of(const std::vector<std::string>& args, const std::string& key) {
+  std::vector<std::string> out;
+  for (size_t i = 1; i < args.size(); ++i)
+    if (args[i - 1] == key) out.push_back(args[i]);
+  return out;
+}
+
+uint32_t pixel(int32_t frame, size_t i) { return uint32_t(frame) << 24 ^ uint32_t(i * 2654435761u); }
+int16_t sample(int32_t frame, int32_t i) { return int16_t(frame * 1000 - i * 7); }
+}  // namespace
+
+TEST(Record, ContainerByExtension) {
+  const struct {
+    const char* path;
+    bool known;
+    RecordContainer container;
+  } cases[] = {
+      {"show.mp4", true, RecordContainer::mp4},     {"d/show.mkv", true, RecordContainer::matroska},
+      {"a.b.webm", true, RecordContainer::webm},    {"show.avi", false, {}},
+      {"show.mp4.part-12", false, {}},              {"mp4", false, {}},
+  };
+  for (const auto& c : cases) {
+    RecordContainer got{};
+    EXPECT_EQ(record_container_for(c.path, got), c.known) << c.path;
+    if (c.known) {
+      EXPECT_EQ(got, c.container) << c.path;
+    }
+  }
+}
+
+TEST(Record, FfmpegArgumentsForEachContainer) {
+  const struct {
+    RecordContainer container;
+    const char* muxer;
+    const char* video, *audio;
+    const char* audio_rate;  // resampled to, or "" for the show's own rate
+  } cases[] = {
+      {RecordContainer::mp4, "mp4", "libx264", "aac", ""},
+      {RecordContainer::matroska, "matroska", "libx264", "flac", ""},
+      {RecordContainer::webm, "webm", "libvpx-vp9", "libopus", "48000"},
+  };
+  const std::string name = "-y dir/a b;$(rm x):c.mp4";
+  for (const auto& c : cases) {
+    const std::vector<std::string> a = record_ffmpeg_args(c.container, 256, 128, name);
+    ASSERT_GE(a.size(), 2u);
+    EXPECT_EQ(a.front(), "ffmpeg");
+    EXPECT_EQ(a.back(), "file:" + name);  // one argument, as given
+    for (const char* flag : {"-nostdin", "-y"}) EXPECT_NE(std::find(a.begin(), a.end(), flag), a.end()) << flag;
+    EXPECT_EQ(after_last(a, "-loglevel"), "error");
+    EXPECT_EQ(after_last(a, "-f"), c.muxer);
+    EXPECT_EQ(after_last(a, "-c:v"), c.video);
+    EXPECT_EQ(after_last(a, "-c:a"), c.audio);
+    EXPECT_EQ(after_last(a, "-ar"), c.audio_rate);
+    EXPECT_EQ(after_last(a, "-pix_fmt"), "yuv420p");
+    EXPECT_EQ(after_last(a, "-video_size"), "256x128");
+    EXPECT_EQ(after_last(a, "-framerate"), "50");
+    EXPECT_EQ(after_last(a, "-pixel_format"), "bgr0");
+    EXPECT_EQ(after_last(a, "-sample_rate"), "44100");
+    // The frames are input 0 on fd 3, the sound input 1 on fd 4.
+    EXPECT_EQ(values_of(a, "-i"), (std::vector<std::string>{"pipe:3", "pipe:4"}));
+    EXPECT_EQ(values_of(a, "-f"), (std::vector<std::string>{"rawvideo", "s16le", c.muxer}));
+  }
+}
+
+TEST(Record, WithoutFfmpegOnPathNothingStartsOrStays) {
+  const std::string empty = fresh_dir("empty"), out = fresh_dir("out-none");
+  OnlyOnPath path(empty);
+  VideoRecorder rec;
+  std::string error;
+  EXPECT_FALSE(rec.start({out + "/show.mp4", 256, 256, 10, false}, error));
+  EXPECT_EQ(error, "ffmpeg not found on PATH");
+  EXPECT_TRUE(entries(out).empty());
+  EXPECT_TRUE(rec.finish());  // nothing started, nothing to finish
+}
+
+TEST(Record, AnUncreatableTargetFailsBeforeFfmpegStarts) {
+  VideoRecorder rec;
+  std::string error;
+  EXPECT_FALSE(rec.start({"/nonexistent-dir/show.webm", 256, 256, 10, false}, error));
+  EXPECT_EQ(error.find("cannot create /nonexistent-dir/show.webm.part-"), 0u) << error;
+  EXPECT_FALSE(rec.start({"show.avi", 256, 256, 10, false}, error));
+}
+
+// A stand-in that reads all the frames before any sound: the sound waits
+// in its queue without holding up the frames. Presentations 11 to 20 play
+// nothing, as when muted, and are filled with silence.
+TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
+  const std::string bin = fresh_dir("bin-ok"), out = fresh_dir("out-ok");
+  fake_ffmpeg(bin,
+              "dir=$(dirname \"$0\")\n"
+              "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+              "cat <&3 > \"$dir/video\"\n"
+              "cat <&4 > \"$dir/audio\"\n"
+              "for last; do :; done\n"
+              "printf done > \"${last#file:}\"");
+  OnlyOnPath path(bin);
+  constexpr int32_t w = 16, h = 8, frames = 60, per = VideoRecorder::samples_per_frame;
+  const std::string target = out + "/show.mkv";
+  VideoRecorder rec;
+  std::string error;
+  ASSERT_TRUE(rec.start({target, w, h, frames, true}, error)) << error;
+  const std::string temp = rec.temp_path();
+  EXPECT_EQ(temp, target + ".part-" + std::to_string(::getpid()));
+  std::string want_video, want_audio;
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  std::vector<int16_t> chunk(per);
+  testing::internal::CaptureStderr();
+  for (int32_t f = 1; f <= frames; ++f) {
+    for (int32_t i = 0; i < per; ++i) chunk[size_t(i)] = f > 10 && f <= 20 ? 0 : sample(f, i);
+    if (f <= 10 || f > 20) rec.audio(chunk.data(), per);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixel(f, i);
+    rec.frame(pixels.data(), w, h);
+    want_video.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
+    want_audio.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() * 2);
+  }
+  EXPECT_TRUE(rec.finish());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(read_file(target), "done");
+  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(read_file(bin + "/video") == want_video);
+  EXPECT_TRUE(read_file(bin + "/audio") == want_audio);
+  std::string want_args;
+  const auto args = record_ffmpeg_args(RecordContainer::matroska, w, h, temp);
+  for (size_t i = 1; i < args.size(); ++i) want_args += args[i] + "\n";
+  EXPECT_EQ(read_file(bin + "/args"), want_args);
+  // The progress line ends with what was done, and a newline.
+  EXPECT_NE(said.find("\rzantrivo: recorded 60 presentations in "), std::string::npos) << said;
+  EXPECT_EQ(said.back(), '\n');
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+}
+
+TEST(Record, FfmpegFailuresNameTheCauseAndLeaveNoFile) {
+  const struct {
+    const char* body;
+    const char* said;  // the start of the one line on stderr
+  } cases[] = {
+      {"echo 'Input #0, rawvideo' >&2; echo 'last words' >&2; exit 3",
+       "zantrivo: cannot record: ffmpeg failed with status 3: last words\n"},
+      {"kill -KILL $$", "zantrivo: cannot record: ffmpeg was killed by signal 9 (SIGKILL)\n"},
+      {"exit 0", "zantrivo: cannot record: cannot write to ffmpeg: Broken pipe\n"},
+      {"cat <&3 >/dev/null; cat <&4 >/dev/null", "zantrivo: cannot record: ffmpeg wrote nothing into "},
+  };
+  sys_set_exit_hook([](int status) { throw Exit{status}; });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.body);
+    const std::string bin = fresh_dir("bin-fail"), out = fresh_dir("out-fail");
+    fake_ffmpeg(bin, c.body);
+    OnlyOnPath path(bin);
+    sys_reset();
+    VideoRecorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.start({out + "/show.mp4", 256, 256, 0, false}, error)) << error;
+    // More than the pipes hold, so a reader that never reads is noticed.
+    std::vector<uint32_t> pixels(256 * 256, 0x123456);
+    std::vector<int16_t> chunk(VideoRecorder::samples_per_frame, 5);
+    int status = 0;
+    testing::internal::CaptureStderr();
+    try {
+      for (int f = 0; f < 12; ++f) {
+        rec.audio(chunk.data(), int32_t(chunk.size()));
+        rec.frame(pixels.data(), 256, 256);
+      }
+    } catch (const Exit& e) {
+      status = e.status;  // raised at a presentation
+    }
+    const bool finished = rec.finish();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(status == 1 || (status == 0 && !finished));
+    EXPECT_FALSE(finished);
+    EXPECT_EQ(said.compare(0, std::strlen(c.said), c.said), 0) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_TRUE(entries(out).empty());
+  }
+  sys_reset();
+  sys_set_exit_hook(nullptr);
+}
+
+TEST(Record, AFrameOfAnotherSizeEndsTheRun) {
+  const std::string bin = fresh_dir("bin-size"), out = fresh_dir("out-size");
+  fake_ffmpeg(bin, "cat <&3 >/dev/null; cat <&4 >/dev/null; for last; do :; done; echo x > \"${last#file:}\"");
+  OnlyOnPath path(bin);
+  sys_reset();
+  sys_set_exit_hook([](int status) { throw Exit{status}; });
+  VideoRecorder rec;
+  std::string error;
+  ASSERT_TRUE(rec.start({out + "/show.webm", 16, 16, 0, false}, error)) << error;
+  std::vector<uint32_t> pixels(32 * 16);
+  rec.frame(pixels.data(), 16, 16);
+  int status = 0;
+  testing::internal::CaptureStderr();
+  try {
+    rec.frame(pixels.data(), 32, 16);
+  } catch (const Exit& e) {
+    status = e.status;
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "zantrivo: cannot record: a frame of 32x16 in a recording of 16x16\n");
+  EXPECT_FALSE(rec.finish());
+  EXPECT_TRUE(entries(out).empty());
+  sys_reset();
+  sys_set_exit_hook(nullptr);
+}
+
+// Never finished: ffmpeg (here one that would never end) is killed and
+// the partial file removed.
+TEST(Record, AnAbandonedRecordingTakesFfmpegAndTheFileWithIt) {
+  const std::string bin = fresh_dir("bin-gone"), out = fresh_dir("out-gone");
+  fake_ffmpeg(bin, "exec sleep 1000");
+  OnlyOnPath path(bin);
+  std::string temp;
+  {
+    VideoRecorder rec;
+    std::string error;
+    ASSERT_TRUE(rec.start({out + "/show.mp4", 256, 256, 0, false}, error)) << error;
+    temp = rec.temp_path();
+    EXPECT_TRUE(fs::exists(temp));
+    std::vector<uint32_t> pixels(256 * 256);
+    for (int f = 0; f < 8; ++f) rec.frame(pixels.data(), 256, 256);
+  }
+  EXPECT_TRUE(entries(out).empty());
+}
