@@ -204,7 +204,10 @@ class StderrTail {
 };
 
 // A signal that ends the process mid-recording still takes ffmpeg and the
-// partial file with it. Only async-signal-safe calls in the handler.
+// partial file with it. Once the show runs, SIGINT and SIGTERM are its own
+// (they end it at the next frame and the recording is finalized); this
+// still covers SIGHUP and the time before. Only async-signal-safe calls in
+// the handler.
 const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction previous_actions[3];
 bool handler_installed[3];

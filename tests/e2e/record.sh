@@ -159,7 +159,8 @@ mkdir -p "$tmp/rename/dir.mkv"
 expect_failure "cannot rename .* Is a directory" "$bin" --record "$tmp/rename/dir.mkv" --frames 5 --quiet
 only_in "$tmp/rename" dir.mkv
 
-# A signal mid-run takes ffmpeg and the partial file with it.
+# SIGTERM mid-run ends the show within a frame and finalizes what was
+# recorded so far: status 143, ffmpeg gone, a playable file and no part left.
 "$bin" --record "$tmp/fail/x.mp4" --quiet &
 pid=$!
 for _ in $(seq 100); do
@@ -169,11 +170,14 @@ for _ in $(seq 100); do
 done
 child=$(pgrep -P $pid ffmpeg)
 [ -n "$child" ] || fail "no ffmpeg under a recording"
+sleep 0.5
 kill -TERM $pid
 wait $pid; rc=$?
 [ $rc -eq 143 ] || fail "SIGTERM: status $rc"
 gone() { local state; state=$(ps -o stat= -p "$1" | cut -c1); [ -z "$state" ] || [ "$state" = Z ]; }
 for _ in $(seq 50); do gone "$child" && break; sleep 0.1; done
 gone "$child" || { kill -KILL "$child"; fail "ffmpeg outlived the recording"; }
-only_in "$tmp/fail"
+only_in "$tmp/fail" x.mp4
+frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/fail/x.mp4")
+[ "${frames:-0}" -gt 0 ] || fail "SIGTERM: the finalized recording has no frames"
 echo "record: ok"
