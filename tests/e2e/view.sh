@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The window's view, on a bare X server and under openbox: --scale 3 shows
-# the paused headless frame scaled by 3; F11 and Alt+Enter go to desktop
+# the paused headless frame scaled by 3 and snaps back to it; F11 and Alt+Enter go to desktop
 # fullscreen (the picture integer-scaled, centred on black) and back to the
 # centred window; --fullscreen starts there; F12 writes the presented
 # frame as its PNG; the show's keys still work after all of them.
@@ -32,6 +32,10 @@ for wm in none openbox; do
   wait_for 10 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
   wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale3-$wm.png" 2>/dev/null
+  xdotool windowsize "$wid" 400 300
+  sleep 1
+  wait_for 10 is_window 768 || fail "$wm: a resize to 400 x 300 was not undone $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: after the resize, the window is wrong"
 
   press F12
   wait_for 10 same_image "$shots/zantrivo-$n.png" "$tmp/want1.png" ||
