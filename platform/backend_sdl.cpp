@@ -1,8 +1,13 @@
 // SDL2 backend: the real window, keyboard, clock and sound device. The
 // frame goes to a streaming texture in its own XRGB8888 layout (no
 // conversion pass) and is shown without vsync: the show paces itself.
+// The window's own keys live here and never reach the show: F11 and
+// Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
+// is --scale times the size the display asks for; the picture is drawn
+// integer-scaled and centred on black, and the cursor mapped back to it.
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <algorithm>
@@ -10,10 +15,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
+#include "platform/screenshot.hpp"
 #include "platform/system.hpp"
+#include "platform/viewport.hpp"
 
 namespace {
 // SDL keys to the virtual-key codes the keyboard module translates.
@@ -36,6 +44,18 @@ int32_t virtual_key(SDL_Keycode k) {
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
   return 0;
+}
+
+// Set once the X server has gone away: nothing may talk to it after that.
+bool display_lost = false;
+
+// Xlib's own handler exits from inside the failed call, and the exit's
+// clean-up would then wait for the server's answer to taking a fullscreen
+// window down, for ever. Ours says so and leaves through sys_exit, which
+// finishes the captures and closes only the sound device.
+int on_display_lost(::Display*) {
+  display_lost = true;
+  sys_fatal("lost the connection to the display");
 }
 
 bool env_is(const char* name, const char* value) {
@@ -80,20 +100,27 @@ class SdlBackend final : public Backend {
     SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
     SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     SDL_StopTextInput();
+    if (d == "x11") XSetIOErrorHandler(on_display_lost);
     return true;
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
       SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-      window_ = SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                 SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
+      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
+      const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                           (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      window_ = SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                 flags);
       if (!window_) return false;
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
-    } else {
-      SDL_SetWindowSize(window_, w, h);
+      if (fullscreen_) x11_place_without_wm();
+    } else if (!fullscreen_) {
+      // Fullscreen owns the window's size; the snap-back waits for its end.
+      SDL_SetWindowSize(window_, ww, wh);
       SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
       SDL_ShowWindow(window_);
     }
@@ -102,6 +129,7 @@ class SdlBackend final : public Backend {
       texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       tex_w_ = w;
       tex_h_ = h;
+      last_.clear();
     }
     return texture_ != nullptr;
   }
@@ -109,30 +137,44 @@ class SdlBackend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    // Kept for F12, which names it after the presentation count.
+    last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    redraw();
   }
 
   bool poll_event(BackendEvent& event) override {
     SDL_Event e;
-    if (!SDL_PollEvent(&e)) return false;
-    event = BackendEvent{};
-    switch (e.type) {
-      case SDL_QUIT:
-        event.kind = BackendEvent::close;
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) event.kind = BackendEvent::resized;
-        break;
-      case SDL_KEYDOWN:
-        event.vk = virtual_key(e.key.keysym.sym);
-        if (event.vk) event.kind = BackendEvent::key_down;
-        break;
-      default:
-        break;
+    // The window's own keys and repaints are done here and the poll goes
+    // on: they never take the show's one event of the frame.
+    while (SDL_PollEvent(&e)) {
+      event = BackendEvent{};
+      switch (e.type) {
+        case SDL_QUIT:
+          event.kind = BackendEvent::close;
+          break;
+        case SDL_WINDOWEVENT:
+          if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
+          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            redraw();
+            event.kind = BackendEvent::resized;
+          }
+          // A paused show presents nothing: the texture still holds its frame.
+          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            redraw();
+            continue;
+          }
+          break;
+        case SDL_KEYDOWN:
+          if (own_key(e.key)) continue;
+          event.vk = virtual_key(e.key.keysym.sym);
+          if (event.vk) event.kind = BackendEvent::key_down;
+          break;
+        default:
+          break;
+      }
+      return true;
     }
-    return true;
+    return false;
   }
 
   uint32_t ticks_ms() override { return SDL_GetTicks(); }
@@ -153,8 +195,7 @@ class SdlBackend final : public Backend {
         return false;  // the pointer is on another screen
       sx = rx;
       sy = ry;
-      x = wx;
-      y = wy;
+      viewport_to_picture(view(), wx, wy, x, y);
       return true;
     }
     int gx = 0, gy = 0, wx = 0, wy = 0;
@@ -162,8 +203,7 @@ class SdlBackend final : public Backend {
     SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
     sx = gx;
     sy = gy;
-    x = gx - wx;
-    y = gy - wy;
+    viewport_to_picture(view(), gx - wx, gy - wy, x, y);
     return true;
   }
   void hide_cursor() override { SDL_ShowCursor(SDL_DISABLE); }
@@ -211,6 +251,7 @@ class SdlBackend final : public Backend {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
+    if (display_lost) return;
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -223,8 +264,105 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
+  int32_t scale_ = 1;
+  bool fullscreen_ = false;
+  std::string screenshot_dir_;
 
  private:
+  // Where the picture goes in the window as it is now (the window manager
+  // may have had the last word on its size).
+  Viewport view() const {
+    int ow = 0, oh = 0;
+    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return viewport_fit(ow, oh, tex_w_, tex_h_);
+  }
+
+  // Shows the texture's frame again, integer-scaled and centred on black;
+  // nothing before the first frame, when the texture holds no picture yet.
+  void redraw() {
+    if (!texture_ || last_.empty()) return;
+    const Viewport v = view();
+    const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // F11, Alt+Enter and F12; true when the key was one of them. Held keys
+  // repeat nothing: one press, one toggle or one file.
+  bool own_key(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+    if (k == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+      if (!key.repeat) set_fullscreen(!fullscreen_);
+      return true;
+    }
+    if (k == SDLK_F12) {
+      if (!key.repeat) screenshot();
+      return true;
+    }
+    return false;
+  }
+
+  void set_fullscreen(bool on) {
+    if (!window_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::fprintf(stderr, "zantrivo: cannot %s fullscreen: %s\n", on ? "enter" : "leave",
+                   SDL_GetError());
+      return;
+    }
+    fullscreen_ = on;
+    if (!on) {
+      SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    x11_place_without_wm();
+    redraw();
+  }
+
+  // SDL asks the window manager for desktop fullscreen and believes it got
+  // it; with no manager on the X server nobody answers, so the window is
+  // moved and sized here: over the display, or back to its centred size.
+  void x11_place_without_wm() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* d = info.info.x11.display;
+    // An EWMH manager announces itself on the root window. One that died
+    // may have left the property behind: then only SDL's request is made.
+    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data);
+      if (data) XFree(data);
+      if (rc == Success && type == XA_WINDOW && count == 1) return;
+    }
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
+    if (!fullscreen_) {
+      const int w = tex_w_ * scale_, h = tex_h_ * scale_;
+      r = SDL_Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+    }
+    XMoveResizeWindow(d, info.info.x11.window, r.x, r.y, unsigned(r.w), unsigned(r.h));
+    if (fullscreen_) XRaiseWindow(d, info.info.x11.window);
+    XSync(d, False);
+  }
+
+  // The last presented frame, named after its presentation: the count has
+  // already moved on past it when the pump runs.
+  void screenshot() {
+    if (last_.empty()) {
+      std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
+      return;
+    }
+    screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_);
+  }
+
   // SDL holds the device lock while this runs, so a bar being rewritten
   // under sound_lock is never read half-done. The loop is copied as bytes:
   // the caller's storage need not be an int16_t array.
@@ -250,6 +388,7 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
+  std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
   SDL_AudioDeviceID device_ = 0;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, pos_ = 0;
@@ -263,5 +402,8 @@ std::unique_ptr<Backend> backend_sdl_new(const PlatformOptions& options) {
     return nullptr;
   }
   b->mute_ = options.mute;
+  b->scale_ = options.scale;
+  b->fullscreen_ = options.fullscreen;
+  b->screenshot_dir_ = options.screenshot_dir;
   return b;
 }

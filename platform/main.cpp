@@ -8,6 +8,7 @@
 #include "platform/display.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
+#include "platform/screenshot.hpp"
 #include "platform/system.hpp"
 #include "platform/wav_capture.hpp"
 #include "show/show.hpp"
@@ -36,6 +37,11 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
+  if (!screenshot_dir_make(options.screenshot_dir, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 1;
+  }
+  static Screenshots screenshots(options.screenshot_dir, options.screenshot_at);
   // Created before the window opens; it must hear the start-up noise.
   static WavCapture wav;
   if (!options.wav_path.empty() && !wav.open(options.wav_path, error)) {
@@ -56,6 +62,7 @@ int main(int argc, char** argv) {
   if (!sys_start(options)) return 2;
   if (!options.wav_path.empty()) sys_add_sink(&wav);
   if (!options.record_path.empty()) sys_add_sink(&recorder);
+  if (!options.screenshot_at.empty()) sys_add_sink(&screenshots);
   if (!options.dump_dir.empty()) windpy_set_dump(true, options.dump_dir);
   show_main();
 }

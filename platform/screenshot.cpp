@@ -1,0 +1,47 @@
+#include "platform/screenshot.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/png_file.hpp"
+
+std::string screenshot_path(const std::string& dir, int64_t presentation) {
+  char name[40];
+  std::snprintf(name, sizeof name, "zantrivo-%05lld.png", static_cast<long long>(presentation));
+  return dir.empty() ? name : dir + "/" + name;
+}
+
+bool screenshot_write(const std::string& dir, int64_t presentation, const uint32_t* pixels,
+                      int32_t w, int32_t h) {
+  const std::string path = screenshot_path(dir, presentation);
+  std::string error;
+  if (png_write_rgb(path, pixels, w, h, error)) return true;
+  std::fprintf(stderr, "zantrivo: cannot write screenshot %s: %s\n", path.c_str(), error.c_str());
+  return false;
+}
+
+bool screenshot_dir_make(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  error = "cannot create screenshot directory " + dir + ": " +
+          (ec ? ec.message() : std::string("not a directory"));
+  return false;
+}
+
+Screenshots::Screenshots(std::string dir, std::vector<int64_t> at)
+    : dir_(std::move(dir)), at_(std::move(at)) {
+  std::sort(at_.begin(), at_.end());
+  at_.erase(std::unique(at_.begin(), at_.end()), at_.end());
+}
+
+void Screenshots::frame(const uint32_t* pixels, int32_t w, int32_t h) {
+  const int64_t number = sys_presentations() + 1;
+  while (next_ < at_.size() && at_[next_] < number) ++next_;
+  if (next_ < at_.size() && at_[next_] == number) {
+    screenshot_write(dir_, number, pixels, w, h);
+    ++next_;
+  }
+}

@@ -1,0 +1,35 @@
+// Screenshots: presented frames as PNG files named zantrivo-NNNNN.png
+// after their presentation number, in one folder. The --screenshot-at
+// list is a capture sink; the SDL backend's F12 writes through
+// screenshot_write. A failed write is one line on stderr and the show
+// goes on: a missing screenshot never stops a run.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system.hpp"
+
+// "DIR/zantrivo-00042.png"
+std::string screenshot_path(const std::string& dir, int64_t presentation);
+// Writes one frame; false after "zantrivo: cannot write screenshot PATH:
+// reason" on stderr.
+bool screenshot_write(const std::string& dir, int64_t presentation, const uint32_t* pixels,
+                      int32_t w, int32_t h);
+// Creates the folder (and its parents) when missing; false with a message
+// when it cannot or the name is not a folder.
+bool screenshot_dir_make(const std::string& dir, std::string& error);
+
+// Writes the listed presentations as they are presented. frame() runs
+// before the presentation count moves on, so the frame's number is the
+// count plus one.
+class Screenshots final : public CaptureSink {
+ public:
+  Screenshots(std::string dir, std::vector<int64_t> at);
+  void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
+
+ private:
+  std::string dir_;
+  std::vector<int64_t> at_;  // sorted, without repeats
+  size_t next_ = 0;          // the first entry not yet reached
+};

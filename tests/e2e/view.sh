@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# The window's view, on a bare X server and under openbox: --scale 3 shows
+# the paused headless frame scaled by 3 and snaps back to it; F11 and Alt+Enter go to desktop
+# fullscreen (the picture integer-scaled, centred on black) and back to the
+# centred window; --fullscreen starts there; F12 writes the presented
+# frame as its PNG; the show's keys still work after all of them.
+set -u
+bin=$1
+. "$(dirname "$0")/common.bash"
+XVFB_SCREEN=1280x1024x24 in_xvfb "$0" "$@"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+tmp=$(mktemp -d); trap 'stop_wm; rm -rf "$tmp"' EXIT
+screen_w=1280 screen_h=1024
+
+# Paused from the second frame of the first scene; headless, the pause with
+# no key left ends the run, so its last dump is that frame.
+"$bin" --headless --mute --keys 1:p --dump-frames "$tmp/d" || fail "headless run"
+last=$(ls "$tmp/d" | sort | tail -n 1)
+n=${last#frame-}; n=${n%.ppm}
+convert "$tmp/d/$last" "$tmp/want1.png"
+for s in 2 3; do convert "$tmp/d/$last" -sample "${s}00%" "$tmp/want$s.png"; done
+# 1280 x 1024 holds the picture four times each way: 1024 x 1024 at 128,0.
+convert "$tmp/d/$last" -sample 400% -background black -gravity center \
+  -extent "${screen_w}x$screen_h" "$tmp/want_full.png"
+
+for wm in none openbox; do
+  start_wm "$wm" || fail "$wm did not start"
+  "$XCTL" warp 0 0  # keep the pointer off the picture, as headless
+  shots="$tmp/shots-$wm/new"  # made by the show
+  "$bin" --mute --scale 3 --keys 1:p --screenshot-dir "$shots" & pid=$!
+  wait_window || fail "$wm: no window"
+  wait_for 10 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
+  cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale3-$wm.png" 2>/dev/null
+  xdotool windowsize "$wid" 400 300
+  sleep 1
+  wait_for 10 is_window 768 || fail "$wm: a resize to 400 x 300 was not undone $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: after the resize, the window is wrong"
+
+  press F12
+  wait_for 10 same_image "$shots/zantrivo-$n.png" "$tmp/want1.png" ||
+    fail "$wm: F12 did not write $last as zantrivo-$n.png"
+
+  press F11
+  wait_for 10 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want_full.png" || fail "$wm: fullscreen is not the picture x4 centred on black"
+  cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-fullscreen-$wm.png" 2>/dev/null
+  press F11
+  wait_for 10 is_window 768 || fail "$wm: F11 did not come back to the window $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: back from fullscreen, the window is wrong"
+  press alt+Return
+  wait_for 10 is_full || fail "$wm: Alt+Enter is not fullscreen $(say_geometry)"
+  press alt+Return
+  wait_for 10 is_window 768 || fail "$wm: Alt+Enter did not come back $(say_geometry)"
+
+  # The show's own keys: P resumes (the picture moves again), Escape ends.
+  press p
+  wait_for 10 shot_differs "$tmp/want3.png" || fail "$wm: P did not resume the show"
+  press Escape
+  wait_exit "$pid" 20; rc=$?
+  [ $rc -eq 0 ] || fail "$wm: Escape: status $rc"
+  pid=""
+  [ "$(ls "$shots")" = "zantrivo-$n.png" ] || fail "$wm: screenshots: $(ls "$shots" | tr '\n' ' ')"
+
+  # SDL keeps the pointer's place in the window across a fullscreen
+  # toggle, so the last one may have moved it onto the screen's middle.
+  "$XCTL" warp 0 0
+  "$bin" --mute --fullscreen --scale 2 --keys 1:p & pid=$!
+  wait_window || fail "$wm: no window with --fullscreen"
+  wait_for 10 is_full || fail "$wm: --fullscreen is not fullscreen $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want_full.png" || fail "$wm: --fullscreen does not show the picture x4"
+  press F11
+  wait_for 10 is_window 512 || fail "$wm: from --fullscreen, F11 is not the 512 x 512 window $(say_geometry)"
+  wait_for 10 shot_is "$tmp/want2.png" || fail "$wm: the 512 x 512 window does not show $last scaled by 2"
+  cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale2-$wm.png" 2>/dev/null
+  press Escape
+  wait_exit "$pid" 20; rc=$?
+  [ $rc -eq 0 ] || fail "$wm: Escape after --fullscreen: status $rc"
+  pid=""
+  stop_wm
+done
+echo "view: ok ($last)"
