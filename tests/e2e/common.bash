@@ -119,3 +119,12 @@ is_window() {
 press() { find_window; xdotool windowfocus --sync "$wid" 2>/dev/null; xdotool key "$1"; }
 # "(X Y W H)" of the window, for failure messages.
 say_geometry() { find_window; echo "($(geometry "$wid" 2>/dev/null))"; }
+
+# escape_ends LABEL: Escape fades the show out and ends it with status 0.
+escape_ends() {
+  press Escape
+  wait_exit "$pid" 20
+  local rc=$?
+  [ $rc -eq 0 ] || fail "$1: Escape: status $rc"
+  pid=""
+}

@@ -73,10 +73,7 @@ for wm in none openbox; do
   wait_for 10 is_window 512 || fail "$wm: from --fullscreen, F11 is not the 512 x 512 window $(say_geometry)"
   wait_for 10 shot_is "$tmp/want2.png" || fail "$wm: the 512 x 512 window does not show $last scaled by 2"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale2-$wm.png" 2>/dev/null
-  press Escape
-  wait_exit "$pid" 20; rc=$?
-  [ $rc -eq 0 ] || fail "$wm: Escape after --fullscreen: status $rc"
-  pid=""
+  escape_ends "$wm, after --fullscreen"
   stop_wm
 done
 echo "view: ok ($last)"

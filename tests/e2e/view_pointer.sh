@@ -51,10 +51,7 @@ for wm in none openbox; do
       fail "$wm: fullscreen, cursor on $px,$py: the arrow is not there"
   done
   cp "$tmp/live.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-pointer-fullscreen-$wm.png" 2>/dev/null
-  press Escape
-  wait_exit "$pid" 20; rc=$?
-  [ $rc -eq 0 ] || fail "$wm: Escape: status $rc"
-  pid=""
+  escape_ends "$wm"
   stop_wm
 done
 echo "view_pointer: ok"
