@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: title and size, centring, snapping back after
-# a resize, Escape and closing the window both ending with status 0.
+# a resize, Escape and closing the window (also while paused and across a
+# scene change) all ending with status 0.
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
@@ -35,4 +36,21 @@ sleep 0.5
 "$XCTL" close "$wid"
 wait_exit "$pid" 10; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
+# 3. Closing the window while paused (the pause loop pumps the close) and
+# right after Space (the next scene's set-up and grey fade pump nothing).
+"$bin" --keys 5:p & pid=$!
+wait_window || fail "no window on the third start"
+sleep 1
+"$XCTL" close "$wid"
+wait_exit "$pid" 10; rc=$?
+[ $rc -eq 0 ] || fail "close while paused: status $rc"
+"$bin" & pid=$!
+wait_window || fail "no window on the fourth start"
+sleep 0.5
+xdotool windowfocus --sync "$wid" 2>/dev/null
+xdotool key space
+"$XCTL" close "$wid"
+wait_exit "$pid" 10; rc=$?
+[ $rc -eq 0 ] || fail "close after Space: status $rc"
+pid=""
 echo "window: ok"
