@@ -23,10 +23,14 @@ test: deps configure
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
 
+# Everything but the soak under ASan and UBSan, the end-to-end scripts too.
+# Those run the real window, where SDL and the X and GL libraries keep
+# allocations until exit, so leak checking is for the unit tests only.
 test-asan:
 	cmake --preset asan $(WERROR) >/dev/null
-	cmake --build build-asan -j $(JOBS) --target zantrivo_tests
+	cmake --build build-asan -j $(JOBS) --target zantrivo_tests zantrivo xctl
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit -E "^Soak\\."
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L e2e
 
 bench: deps
 	cmake --preset bench >/dev/null
