@@ -98,8 +98,8 @@ void setup() {
   img_invert(s.scroll_font->strip.get());
   show_raster_setup_first();
   rand15();
-  if (!s.rays_set_up) rand15();  // the very first run discards two draws
-  s.rays_set_up = true;
+  // The very first run, the one that makes the fans below, discards two.
+  if (!s.rays_image) rand15();
   setup_fans(s);
   setup_dots(s);
   const int32_t h = random_int30() % 24;

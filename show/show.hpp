@@ -82,7 +82,6 @@ struct Show {
   std::unique_ptr<RASTER> raster;
 
   // Scene one: two fans over a scratch image, the dot field, the waves.
-  bool rays_set_up = false;  // scene one has run its set-up once
   std::unique_ptr<Image> rays_image;
   std::unique_ptr<Radial> rays_a;
   std::unique_ptr<Radial> rays_b;
