@@ -235,60 +235,34 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   }
 }
 
-// The line walk from (x, y0) to (x + 1, y1) as two vertical runs: the walk
-// moves to the next column after its first max(1, m / 2) points, m being
-// the rise |y1 - y0|, and never again.
-void unit_step(Image* image, int32_t x, int32_t y0, int32_t y1, uint32_t c) {
-  const int64_t rise = int64_t{y1} - y0, m = rise < 0 ? -rise : rise, sy = rise < 0 ? -1 : 1;
-  const int64_t j = std::max<int64_t>(0, (m >> 1) - 1);
+// The polyline at one column a point. The line walk from (x, y0) to
+// (x + 1, y1) moves to the next column after its first max(1, m / 2)
+// points, m being the rise |y1 - y0|, and never again: two vertical runs,
+// each clipped to the image.
+void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
   const int64_t w = image->width, h = image->height;
+  uint32_t* px = image->pixels.data();
   auto run = [&](int64_t col, int64_t from, int64_t to) {
     if (col < 0 || col >= w) return;
-    int64_t lo = std::min(from, to), hi = std::max(from, to);
-    lo = std::max<int64_t>(lo, 0);
-    hi = std::min<int64_t>(hi, h - 1);
-    uint32_t* p = image->pixels.data() + size_t(col);
-    for (int64_t y = lo; y <= hi; ++y) p[size_t(y) * size_t(w)] = c;
+    const int64_t lo = std::max<int64_t>(std::min(from, to), 0);
+    const int64_t hi = std::min<int64_t>(std::max(from, to), h - 1);
+    uint32_t* p = px + size_t(lo > hi ? 0 : lo) * size_t(w) + size_t(col);
+    for (int64_t y = lo; y <= hi; ++y, p += w) *p = c;
   };
-  run(x, y0, y0 + sy * j);
-  if (m == 0)
-    run(int64_t{x} + 1, y0, y0);
-  else
-    run(int64_t{x} + 1, y0 + sy * (j + 1), y1);
-}
-// The whole polyline at one column a point, when every point lies on the
-// image: the same two runs a step, without clipping. False (nothing drawn)
-// when some point lies off the image.
-bool unit_polyline_inside(Image* image, const SineLine& line, uint32_t c) {
-  const int32_t n = line.point_count, w = image->width, h = image->height;
-  if (n > w) return false;
   const uint32_t top = uint32_t(line.position.y);
-  for (int32_t i = 0; i < n; ++i)
-    if (uint32_t(int32_t(uint32_t(sineline_y(line, i)) + top)) >= uint32_t(h)) return false;
-  uint32_t* px = image->pixels.data();
-  const size_t stride = size_t(w);
-  auto fill = [&](int32_t col, int32_t lo, int32_t hi) {  // lo <= hi
-    uint32_t* p = px + size_t(lo) * stride + size_t(col);
-    for (int32_t y = lo; y <= hi; ++y, p += stride) *p = c;
-  };
-  int32_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
-  for (int32_t i = 0; i + 1 < n; ++i) {
-    const int32_t y1 = int32_t(uint32_t(sineline_y(line, i + 1)) + top);
-    const int32_t rise = y1 - y0, m = rise < 0 ? -rise : rise;
-    const int32_t j = std::max(0, (m >> 1) - 1);
-    if (m == 0) {
-      px[size_t(y0) * stride + size_t(i)] = c;
-      px[size_t(y0) * stride + size_t(i) + 1] = c;
-    } else if (rise > 0) {
-      fill(i, y0, y0 + j);
-      fill(i + 1, y0 + j + 1, y1);
-    } else {
-      fill(i, y0 - j, y0);
-      fill(i + 1, y1, y0 - j - 1);
-    }
+  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
+  int64_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
+  for (int64_t i = 0; i < last; ++i) {
+    const int64_t y1 = int32_t(uint32_t(sineline_y(line, int32_t(i + 1))) + top);
+    const int64_t rise = y1 - y0, m = rise < 0 ? -rise : rise, sy = rise < 0 ? -1 : 1;
+    const int64_t j = std::max<int64_t>(0, (m >> 1) - 1);
+    run(i, y0, y0 + sy * j);
+    if (m == 0)
+      run(i + 1, y0, y0);
+    else
+      run(i + 1, y0 + sy * (j + 1), y1);
     y0 = y1;
   }
-  return true;
 }
 }  // namespace
 
@@ -322,17 +296,17 @@ void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, 
   const ImgWriter out(image);
   const uint32_t c = drawn[0]->colour;
   for (SineLine* line : drawn) {
-    if (dx == 1 && unit_polyline_inside(image, *line, c)) continue;
+    if (dx == 1) {
+      unit_polyline(image, *line, c);
+      continue;
+    }
     const uint32_t top = uint32_t(line->position.y);
     int32_t x = 0;
     for (int32_t i = 0; i + 1 < line->point_count; ++i) {
       const int32_t next = int32_t(uint32_t(x) + uint32_t(dx));
       const int32_t y0 = int32_t(uint32_t(sineline_y(*line, i)) + top);
       const int32_t y1 = int32_t(uint32_t(sineline_y(*line, i + 1)) + top);
-      if (dx == 1)
-        unit_step(image, x, y0, y1, c);
-      else
-        img_walk_line(x, y0, next, y1, [&](int32_t px, int32_t py) { out.put(px, py, c); });
+      img_walk_line(x, y0, next, y1, [&](int32_t px, int32_t py) { out.put(px, py, c); });
       x = next;
     }
   }
