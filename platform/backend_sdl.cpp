@@ -115,6 +115,14 @@ class SdlBackend final : public Backend {
                                  flags);
       if (!window_) return false;
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
+        // GL drawn by the processor costs far more than copying the frame
+        // into the window ourselves: use SDL's own drawing onto the
+        // window's plain framebuffer instead.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
@@ -274,6 +282,23 @@ class SdlBackend final : public Backend {
 
   // F11, Alt+Enter and F12; true when the key was one of them. Held keys
   // repeat nothing: one press, one toggle or one file.
+  // True when the renderer draws through OpenGL and that OpenGL is a
+  // software rasterizer, as on a display server without a GPU.
+  bool emulated_gl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const unsigned char* name = get_string(gl_renderer);
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (n.find(soft) != std::string::npos) return true;
+    return false;
+  }
+
   // The show's one event for an SDL event, or false for the window's own
   // keys and repaints, which are done here and never reach the show.
   bool translate(const SDL_Event& e, BackendEvent& event) {
