@@ -133,17 +133,19 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   if (r < 0) r += dst->height;
   const int32_t rows = std::min(src->height, dst->height);
   const int32_t m = std::min(dst->height - r, src->height);
-  auto at = [](const Image* im, int32_t col, int32_t row) {
-    return size_t(col) + size_t(row) * size_t(im->width);
+  // Plain pointers and local strides: a store through the pixels could
+  // otherwise alias the widths and force them to be read again each row.
+  const size_t sw = size_t(src->width), dw = size_t(dst->width);
+  const uint32_t* from = src->pixels.data() + src_col;
+  uint32_t* to = dst->pixels.data() + dst_col;
+  auto run = [&](int32_t first, int32_t last, int32_t dst_row) {
+    const uint32_t* sp = from + size_t(first) * sw;
+    uint32_t* dp = to + size_t(dst_row) * dw;
+    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw)
+      if (const uint32_t p = *sp) *dp = p;
   };
-  for (int32_t i = 0; i < m; ++i) {
-    uint32_t p = src->pixels[at(src, src_col, i)];
-    if (p) dst->pixels[at(dst, dst_col, r + i)] = p;
-  }
-  for (int32_t i = m; i < rows; ++i) {
-    uint32_t p = src->pixels[at(src, src_col, i)];
-    if (p) dst->pixels[at(dst, dst_col, i - m)] = p;
-  }
+  run(0, m, r);
+  run(m, rows, 0);
 }
 
 void img_and_mask(const Image* mask, Image* target) {
