@@ -8,6 +8,7 @@
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool img_report_on = false;
 void img_error() { report(img_report_on, "IMG error\n"); }
@@ -52,7 +53,7 @@ void img_resize(Image* image, int32_t width, int32_t height) {
   image->height = height;
 }
 
-void img_fill(Image* image, uint32_t colour) {
+WIDE_LOOPS void img_fill(Image* image, uint32_t colour) {
   if (!has_pixels(image)) return;
   std::fill(image->pixels.begin(), image->pixels.end(), colour);
 }
@@ -106,7 +107,7 @@ bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r) {
   return true;
 }
 
-void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
                     int32_t w, int32_t h) {
   if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
     img_error();
@@ -148,7 +149,7 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   run(m, rows, 0);
 }
 
-void img_and_mask(const Image* mask, Image* target) {
+WIDE_LOOPS void img_and_mask(const Image* mask, Image* target) {
   if (!mask || !target) {
     img_error();
     return;
