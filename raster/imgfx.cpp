@@ -204,7 +204,7 @@ template <typename Colour>
 void walk_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
   const ImgWriter out(image);
   if (out.holds(x1, y1, x2, y2))
-    img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put_inside(x, y, colour()); });
+    out.line_inside(x1, y1, x2, y2, colour);
   else
     img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour()); });
 }

@@ -159,3 +159,23 @@ TEST(Image, LineBresenham) {
     EXPECT_EQ(im->pixels, want->pixels) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
   }
 }
+
+// The index-stepping walk for lines inside the image against the plain
+// walk, for every pair of points of a small image: the same pixels in the
+// same order (each point numbered as it is stored), in every direction and
+// with either difference 0.
+TEST(Image, InsideLineWalkMatchesPlainWalk) {
+  constexpr int w = 7, h = 5;
+  for (int a = 0; a < w * h; ++a)
+    for (int b = 0; b < w * h; ++b) {
+      const int x1 = a % w, y1 = a / w, x2 = b % w, y2 = b / w;
+      auto fast = make(w, h), plain = make(w, h);
+      uint32_t n = 0;
+      ImgWriter(fast.get()).line_inside(x1, y1, x2, y2, [&] { return ++n; });
+      const uint32_t stored = n;
+      n = 0;
+      img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { img_put(plain.get(), x, y, ++n); });
+      ASSERT_EQ(stored, n) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+      ASSERT_EQ(fast->pixels, plain->pixels) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+    }
+}
