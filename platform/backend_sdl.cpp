@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alsa_quiet.hpp"
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
 #include "platform/screenshot.hpp"
@@ -79,8 +80,11 @@ class SdlBackend final : public Backend {
     if (!asked || !*asked)
       SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "zantrivo: no display available (%s); use --headless to run without a window\n",
-                   SDL_GetError());
+      // SDL's reason does not say which display it tried.
+      const char* name = std::getenv("DISPLAY");
+      const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
+      std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
+                   SDL_GetError(), tried.c_str());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
@@ -211,6 +215,12 @@ class SdlBackend final : public Backend {
   bool sound_open() override {
     if (mute_) return false;
     if (device_) return true;
+    alsa_quiet(true);
+    const bool opened = open_device();
+    alsa_quiet(false);
+    return opened;
+  }
+  bool open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", SDL_GetError());
       return false;
