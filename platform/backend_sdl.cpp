@@ -59,6 +59,21 @@ int on_display_lost(::Display*) {
   sys_fatal("lost the connection to the display");
 }
 
+// Set once another client has destroyed our window (xdotool windowclose,
+// xkill on the window alone): from then on it is closed, as if by its close
+// button. Xlib's own handler would print the error and exit with status 1.
+::Window x11_window = 0;
+bool window_gone = false;
+XErrorHandler previous_error_handler = nullptr;
+
+int on_x_error(::Display* d, XErrorEvent* e) {
+  if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    window_gone = true;
+    return 0;
+  }
+  return previous_error_handler ? previous_error_handler(d, e) : 0;
+}
+
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
   return v && SDL_strcasecmp(v, value) == 0;
@@ -122,6 +137,7 @@ class SdlBackend final : public Backend {
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
+      watch_x11_window();
     } else if (!fullscreen_) {
       // Fullscreen owns the window's size; the snap-back waits for its end.
       SDL_SetWindowSize(window_, ww, wh);
@@ -147,6 +163,11 @@ class SdlBackend final : public Backend {
   }
 
   bool poll_event(BackendEvent& event) override {
+    if (window_gone) {
+      event = BackendEvent{};
+      event.kind = BackendEvent::close;
+      return true;
+    }
     SDL_Event e;
     // The window's own keys and repaints are done here and the poll goes
     // on: they never take the show's one event of the frame.
@@ -185,7 +206,7 @@ class SdlBackend final : public Backend {
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
-    if (!window_) return false;
+    if (!window_ || window_gone) return false;
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     SDL_SysWMinfo info;
@@ -261,7 +282,7 @@ class SdlBackend final : public Backend {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
-    if (display_lost) return;
+    if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -290,7 +311,7 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
-    if (!texture_ || last_.empty()) return;
+    if (!texture_ || last_.empty() || window_gone) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -329,6 +350,16 @@ class SdlBackend final : public Backend {
     }
     x11_place_without_wm();
     redraw();
+  }
+
+  // Errors about our own window tell that it was destroyed by someone
+  // else; others go on to the handler before ours.
+  void watch_x11_window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x11_window = info.info.x11.window;
+    previous_error_handler = XSetErrorHandler(on_x_error);
   }
 
   // SDL asks the window manager for desktop fullscreen and believes it got
