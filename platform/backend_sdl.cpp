@@ -159,6 +159,7 @@ class SdlBackend final : public Backend {
     SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     // Kept for F12, which names it after the presentation count.
     last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    presented_since_poll_ = true;
     redraw();
   }
 
@@ -169,35 +170,17 @@ class SdlBackend final : public Backend {
       return true;
     }
     SDL_Event e;
-    // The window's own keys and repaints are done here and the poll goes
-    // on: they never take the show's one event of the frame.
-    while (SDL_PollEvent(&e)) {
-      event = BackendEvent{};
-      switch (e.type) {
-        case SDL_QUIT:
-          event.kind = BackendEvent::close;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            redraw();
-            event.kind = BackendEvent::resized;
-          }
-          // A paused show presents nothing: the texture still holds its frame.
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            redraw();
-            continue;
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (own_key(e.key)) continue;
-          event.vk = virtual_key(e.key.keysym.sym);
-          if (event.vk) event.kind = BackendEvent::key_down;
-          break;
-        default:
-          break;
-      }
-      return true;
+    while (SDL_PollEvent(&e))
+      if (translate(e, event)) return true;
+    // Two pumps with no presentation between them come from the pause
+    // loop: there an empty pump waits a little for the next event instead
+    // of spinning. A frame's own pump never waits.
+    const bool idle = !presented_since_poll_;
+    presented_since_poll_ = false;
+    if (idle && SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+      if (translate(e, event)) return true;
+      while (SDL_PollEvent(&e))
+        if (translate(e, event)) return true;
     }
     return false;
   }
@@ -322,6 +305,37 @@ class SdlBackend final : public Backend {
 
   // F11, Alt+Enter and F12; true when the key was one of them. Held keys
   // repeat nothing: one press, one toggle or one file.
+  // The show's one event for an SDL event, or false for the window's own
+  // keys and repaints, which are done here and never reach the show.
+  bool translate(const SDL_Event& e, BackendEvent& event) {
+    event = BackendEvent{};
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = BackendEvent::close;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          redraw();
+          event.kind = BackendEvent::resized;
+        }
+        // A paused show presents nothing: the texture still holds its frame.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          redraw();
+          return false;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (own_key(e.key)) return false;
+        event.vk = virtual_key(e.key.keysym.sym);
+        if (event.vk) event.kind = BackendEvent::key_down;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
   bool own_key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
@@ -430,6 +444,10 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
   std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
+  bool presented_since_poll_ = true;
+  // One frame's time: a key or a close wakes the wait at once, and a
+  // signal is seen within it.
+  static constexpr int idle_wait_ms = 20;
   SDL_AudioDeviceID device_ = 0;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, pos_ = 0;

@@ -1,6 +1,9 @@
 #include "raster/image.hpp"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
@@ -165,7 +168,19 @@ void img_sub_color(Image* image, uint32_t colour) {
     img_error();
     return;
   }
-  for (uint32_t& p : image->pixels) p = rgb_sub(p, colour);
+  uint32_t* p = image->pixels.data();
+  const size_t n = image->pixels.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Each channel is a saturating byte subtraction, and the top byte ends 0.
+  const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+  for (; i + 4 <= n; i += 4) {
+    auto* q = reinterpret_cast<__m128i*>(p + i);
+    _mm_storeu_si128(q, _mm_and_si128(_mm_subs_epu8(_mm_loadu_si128(q), c), rgb));
+  }
+#endif
+  for (; i < n; ++i) p[i] = rgb_sub(p[i], colour);
 }
 
 void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {

@@ -4,6 +4,7 @@
 
 #include "image_fixtures.hpp"
 #include "raster/image.hpp"
+#include "raster/numeric.hpp"
 
 TEST(Image, NewAndResize) {
   auto im = img_new();
@@ -85,6 +86,21 @@ TEST(Image, ChannelArithmeticAndMask) {
   img_fill(im.get(), 0x123456);
   img_and_mask(mask.get(), im.get());
   EXPECT_EQ(im->pixels, (std::vector<uint32_t>{0x123456, 0}));
+}
+
+// The whole-image pass takes four pixels at a time: odd sizes, stray top
+// bytes in pixels and colour, and every saturation must match one pixel at
+// a time.
+TEST(Image, SubColorMatchesPerPixel) {
+  auto im = make(7, 3);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (uint32_t colour : {0x000000u, 0x302000u, 0xFF00FFu, 0xAB7F01u, 0xFF808080u}) {
+    for (uint32_t& p : im->pixels) p = next();
+    const std::vector<uint32_t> before = im->pixels;
+    img_sub_color(im.get(), colour);
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(im->pixels[i], rgb_sub(before[i], colour)) << i;
+  }
 }
 
 TEST(Image, FillRectClips) {
