@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alsa_quiet.hpp"
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
 #include "platform/screenshot.hpp"
@@ -58,6 +59,21 @@ int on_display_lost(::Display*) {
   sys_fatal("lost the connection to the display");
 }
 
+// Set once another client has destroyed our window (xdotool windowclose,
+// xkill on the window alone): from then on it is closed, as if by its close
+// button. Xlib's own handler would print the error and exit with status 1.
+::Window x11_window = 0;
+bool window_gone = false;
+XErrorHandler previous_error_handler = nullptr;
+
+int on_x_error(::Display* d, XErrorEvent* e) {
+  if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    window_gone = true;
+    return 0;
+  }
+  return previous_error_handler ? previous_error_handler(d, e) : 0;
+}
+
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
   return v && SDL_strcasecmp(v, value) == 0;
@@ -79,8 +95,11 @@ class SdlBackend final : public Backend {
     if (!asked || !*asked)
       SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "zantrivo: no display available (%s); use --headless to run without a window\n",
-                   SDL_GetError());
+      // SDL's reason does not say which display it tried.
+      const char* name = std::getenv("DISPLAY");
+      const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
+      std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
+                   SDL_GetError(), tried.c_str());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
@@ -126,6 +145,7 @@ class SdlBackend final : public Backend {
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
+      watch_x11_window();
     } else if (!fullscreen_) {
       // Fullscreen owns the window's size; the snap-back waits for its end.
       SDL_SetWindowSize(window_, ww, wh);
@@ -152,6 +172,11 @@ class SdlBackend final : public Backend {
   }
 
   bool poll_event(BackendEvent& event) override {
+    if (window_gone) {
+      event = BackendEvent{};
+      event.kind = BackendEvent::close;
+      return true;
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e))
       if (translate(e, event)) return true;
@@ -172,7 +197,7 @@ class SdlBackend final : public Backend {
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
-    if (!window_) return false;
+    if (!window_ || window_gone) return false;
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     SDL_SysWMinfo info;
@@ -202,6 +227,12 @@ class SdlBackend final : public Backend {
   bool sound_open() override {
     if (mute_) return false;
     if (device_) return true;
+    alsa_quiet(true);
+    const bool opened = open_device();
+    alsa_quiet(false);
+    return opened;
+  }
+  bool open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", SDL_GetError());
       return false;
@@ -242,7 +273,7 @@ class SdlBackend final : public Backend {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
-    if (display_lost) return;
+    if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -271,7 +302,7 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
-    if (!texture_ || last_.empty()) return;
+    if (!texture_ || last_.empty() || window_gone) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -358,6 +389,16 @@ class SdlBackend final : public Backend {
     }
     x11_place_without_wm();
     redraw();
+  }
+
+  // Errors about our own window tell that it was destroyed by someone
+  // else; others go on to the handler before ours.
+  void watch_x11_window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x11_window = info.info.x11.window;
+    previous_error_handler = XSetErrorHandler(on_x_error);
   }
 
   // SDL asks the window manager for desktop fullscreen and believes it got
