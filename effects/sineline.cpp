@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool sineline_report_on = false;
 
@@ -146,12 +147,27 @@ const CurtainTables& curtain_tables(uint32_t colour, int32_t levels) {
 // of spans over the current row. A row that is one flat colour, as the sky
 // usually is, takes its results from a short table of that colour blended
 // 0, 1, 2, ... times.
-void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
-  const int32_t w = image->width, h = image->height;
-  struct Span {
-    int32_t x, lo, hi;
-  };
+struct Span {
+  int32_t x, lo, hi;
+};
+struct Event {
+  int32_t x, step;
+};
+// The sweep's working arrays, kept from frame to frame so that drawing
+// allocates nothing once they have grown.
+struct StackScratch {
   std::vector<Span> spans;
+  std::vector<uint32_t> at, fill;
+  std::vector<Event> events;
+  std::vector<int32_t> k;
+  std::vector<uint32_t> flat, cur;
+};
+
+WIDE_LOOPS void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
+  const int32_t w = image->width, h = image->height;
+  static thread_local StackScratch scratch;
+  std::vector<Span>& spans = scratch.spans;
+  spans.clear();
   int32_t first = h, last = -1;
   for (size_t l = 0; l < count; ++l) {
     const SineLine& line = *lines[l];
@@ -172,24 +188,25 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   // Each span starts counting at its top row and stops after its bottom
   // row: two events, sorted by row (a counting sort).
   const size_t rows = size_t(last - first) + 2;
-  std::vector<uint32_t> at(rows + 1, 0);
+  std::vector<uint32_t>& at = scratch.at;
+  at.assign(rows + 1, 0);
   for (const Span& s : spans) {
     ++at[size_t(s.lo - first) + 1];
     ++at[size_t(s.hi - first) + 2];
   }
   for (size_t r = 1; r <= rows; ++r) at[r] += at[r - 1];
-  struct Event {
-    int32_t x, step;
-  };
-  std::vector<Event> events(spans.size() * 2);
+  std::vector<Event>& events = scratch.events;
+  events.resize(spans.size() * 2);
   {
-    std::vector<uint32_t> fill(at.begin(), at.end() - 1);
+    std::vector<uint32_t>& fill = scratch.fill;
+    fill.assign(at.begin(), at.end() - 1);
     for (const Span& s : spans) {
       events[fill[size_t(s.lo - first)]++] = {s.x, 1};
       events[fill[size_t(s.hi - first) + 1]++] = {s.x, -1};
     }
   }
-  std::vector<int32_t> k(size_t(w), 0);
+  std::vector<int32_t>& k = scratch.k;
+  k.assign(size_t(w), 0);
   const CurtainTables* tables = nullptr;
   const uint32_t colour = lines[0]->colour;
   // While rows are flat in one colour, cur holds the finished row: it
@@ -197,8 +214,9 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   // is a plain copy of it.
   bool cur_valid = false;
   uint32_t flat_colour = 0;
-  std::vector<uint32_t> flat;  // flat_colour blended 0 .. count times
-  std::vector<uint32_t> cur(size_t(w), 0);
+  std::vector<uint32_t>& flat = scratch.flat;  // flat_colour blended 0 .. count times
+  std::vector<uint32_t>& cur = scratch.cur;
+  cur.assign(size_t(w), 0);
   for (int32_t r = first; r <= last; ++r) {
     uint32_t* p = &image->pixels[size_t(r) * size_t(w)];
     const Event* e = events.data() + at[size_t(r - first)];
@@ -239,18 +257,19 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
 // (x + 1, y1) moves to the next column after its first max(1, m / 2)
 // points, m being the rise |y1 - y0|, and never again: two vertical runs,
 // each clipped to the image.
-void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
-  const int64_t w = image->width, h = image->height;
-  uint32_t* px = image->pixels.data();
+template <bool clip>
+void unit_polyline_on(uint32_t* px, int64_t w, int64_t h, const SineLine& line, uint32_t c, int64_t last) {
   auto run = [&](int64_t col, int64_t from, int64_t to) {
-    if (col < 0 || col >= w) return;
-    const int64_t lo = std::max<int64_t>(std::min(from, to), 0);
-    const int64_t hi = std::min<int64_t>(std::max(from, to), h - 1);
+    if (clip && (col < 0 || col >= w)) return;
+    int64_t lo = std::min(from, to), hi = std::max(from, to);
+    if (clip) {
+      lo = std::max<int64_t>(lo, 0);
+      hi = std::min<int64_t>(hi, h - 1);
+    }
     uint32_t* p = px + size_t(lo > hi ? 0 : lo) * size_t(w) + size_t(col);
     for (int64_t y = lo; y <= hi; ++y, p += w) *p = c;
   };
   const uint32_t top = uint32_t(line.position.y);
-  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
   int64_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
   for (int64_t i = 0; i < last; ++i) {
     const int64_t y1 = int32_t(uint32_t(sineline_y(line, int32_t(i + 1))) + top);
@@ -263,6 +282,20 @@ void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
       run(i + 1, y0 + sy * (j + 1), y1);
     y0 = y1;
   }
+}
+
+void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
+  const int64_t w = image->width, h = image->height;
+  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
+  // A wave inside its band, as the show's always are, needs no clipping.
+  bool inside = last < w;
+  const uint32_t top = uint32_t(line.position.y);
+  for (int64_t i = 0; inside && i <= last; ++i)
+    inside = uint32_t(int32_t(uint32_t(sineline_y(line, int32_t(i))) + top)) < uint64_t(h);
+  if (inside)
+    unit_polyline_on<false>(image->pixels.data(), w, h, line, c, last);
+  else
+    unit_polyline_on<true>(image->pixels.data(), w, h, line, c, last);
 }
 }  // namespace
 
