@@ -4,11 +4,15 @@
 #include <new>
 #include <vector>
 
+#include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "raster/report.hpp"
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
 
 bool particles_report_on = false;
 
@@ -182,12 +186,38 @@ uint32_t sparks16(const uint32_t* row, int32_t x) {
 #endif
 }
 
-int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
   for (; x + 16 <= width; x += 16)
     if (const uint32_t m = sparks16(row, x)) return x + std::countr_zero(m);
   for (; x < width; ++x)
     if (is_spark(row[x])) return x;
   return width;
+}
+
+#if WIDE_AVX2_CODE
+// The same search 32 lanes at a time.
+WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+  const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i red_only = _mm256_set1_epi32(0xFFFF);
+  for (; x + 32 <= width; x += 32) {
+    uint32_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m256i p = _mm256_and_si256(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k)), channels);
+      const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
+      m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
+    }
+    if (m) return x + std::countr_zero(m);
+  }
+  return next_spark_base(row, width, x);
+}
+#endif
+
+int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return next_spark_avx2(row, width, x);
+#endif
+  return next_spark_base(row, width, x);
 }
 
 template <int Dir>
