@@ -110,28 +110,54 @@ struct WaterRow {
   // After act returns `next`, only the states of `next` and the one after it
   // can have changed among the pixels still to come. The edge columns are
   // tested one by one: one of their neighbours is outside.
+  // The found set of the block of lanes base .. base + 15, worked through
+  // in scan order; returns where the scan goes on after the block.
+  int32_t right_block(int32_t base, uint32_t m) const {
+    while (m) {
+      const int32_t at = base + std::countr_zero(m);
+      const int32_t next = act(at, 1);
+      if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
+        m &= m - 1;
+        continue;
+      }
+      if (next >= base + 16) return next;
+      const int32_t lane = next - base;
+      m &= ~0u << (lane + 2);
+      m |= movable_inside(next) << lane;
+      if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
+    }
+    return base + 16;
+  }
+
+  int32_t left_block(int32_t base, uint32_t m) const {
+    while (m) {
+      const int32_t lane_at = std::bit_width(m) - 1;
+      const int32_t next = act(base + lane_at, -1);
+      if (next == base + lane_at - 1 && row[next] != c) {
+        m ^= 1u << lane_at;
+        continue;
+      }
+      if (next < base) return next;
+      const int32_t lane = next - base;
+      m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
+      m |= movable_inside(next) << lane;
+      if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
+    }
+    return base - 1;
+  }
+
+  // After act returns `next`, only the states of `next` and the one after it
+  // can have changed among the pixels still to come. The edge columns are
+  // tested one by one: one of their neighbours is outside. Short of the far
+  // edge, one last block overlaps the one before and takes only the lanes
+  // not yet scanned.
   void flow_right() const {
     int32_t x = 0;
     while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
-    while (x + 16 < width) {
-      int32_t after_block = x + 16;
-      for (uint32_t m = movable16(x); m;) {
-        const int32_t at = x + std::countr_zero(m);
-        const int32_t next = act(at, 1);
-        if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
-          m &= m - 1;
-          continue;
-        }
-        if (next >= x + 16) {
-          after_block = next;
-          break;
-        }
-        const int32_t lane = next - x;
-        m &= ~0u << (lane + 2);
-        m |= movable_inside(next) << lane;
-        if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
-      }
-      x = after_block;
+    while (x + 16 < width) x = right_block(x, movable16(x));
+    if (width >= 18 && x >= 1 && x < width - 1) {
+      const int32_t base = width - 17;
+      x = right_block(base, movable16(base) & (~0u << (x - base)));
     }
     while (x < width) x = movable(x) ? act(x, 1) : x + 1;
   }
@@ -139,27 +165,8 @@ struct WaterRow {
   void flow_left() const {
     int32_t x = width - 1;
     while (x >= width - 1 && x >= 0) x = movable(x) ? act(x, -1) : x - 1;
-    while (x >= 16) {
-      const int32_t base = x - 15;
-      int32_t after_block = base - 1;
-      for (uint32_t m = movable16(base); m;) {
-        const int32_t lane_at = std::bit_width(m) - 1;
-        const int32_t next = act(base + lane_at, -1);
-        if (next == base + lane_at - 1 && row[next] != c) {
-          m ^= 1u << lane_at;
-          continue;
-        }
-        if (next < base) {
-          after_block = next;
-          break;
-        }
-        const int32_t lane = next - base;
-        m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
-        m |= movable_inside(next) << lane;
-        if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
-      }
-      x = after_block;
-    }
+    while (x >= 16) x = left_block(x - 15, movable16(x - 15));
+    if (width >= 18 && x >= 1 && x <= width - 2) x = left_block(1, movable16(1) & ((1u << x) - 1u));
     while (x >= 0) x = movable(x) ? act(x, -1) : x - 1;
   }
 };
