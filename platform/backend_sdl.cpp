@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/alsa_quiet.hpp"
@@ -67,10 +68,15 @@ int on_display_lost(::Display*) {
 // xkill on the window alone): from then on it is closed, as if by its close
 // button. Xlib's own handler would print the error and exit with status 1.
 ::Window x11_window = 0;
+::Display* x11_display = nullptr;
 bool window_gone = false;
 XErrorHandler previous_error_handler = nullptr;
 
+// Set while the window and the connection are being taken down.
+bool closing = false;
+
 int on_x_error(::Display* d, XErrorEvent* e) {
+  if (closing) return 0;
   if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
     window_gone = true;
     return 0;
@@ -101,6 +107,10 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", error.c_str());
       return false;
     }
+    // Before SDL starts: SDL chains its own handler to the one it finds and
+    // puts that one back when it closes the display, so ours stays in place
+    // for the last errors of the closing connection too.
+    if (!previous_error_handler) previous_error_handler = api->XSetErrorHandler(on_x_error);
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
       api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
@@ -284,14 +294,24 @@ class SdlBackend final : public Backend {
       device_ = 0;
     }
     if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
-    if (texture_) api->SDL_DestroyTexture(texture_);
-    if (renderer_) api->SDL_DestroyRenderer(renderer_);
-    if (window_) api->SDL_DestroyWindow(window_);
-    texture_ = nullptr;
-    renderer_ = nullptr;
-    window_ = nullptr;
-    if (inited_) api->SDL_Quit();
-    inited_ = false;
+    // Cleared before anything is taken down: should the program end from
+    // inside, the destructor's call finds nothing left to do. An X error
+    // from the closing connection no longer matters either.
+    SDL_Texture* texture = std::exchange(texture_, nullptr);
+    SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
+    SDL_Window* window = std::exchange(window_, nullptr);
+    const bool inited = std::exchange(inited_, false);
+    closing = true;
+    if (texture) api->SDL_DestroyTexture(texture);
+    if (renderer) api->SDL_DestroyRenderer(renderer);
+    if (window) {
+      api->SDL_DestroyWindow(window);
+      // SDL puts Xlib's own handler back before it closes the connection,
+      // and that one ends the program on any late error: collect them here.
+      if (x11_display) api->XSync(x11_display, False);
+    }
+    x11_display = nullptr;  // closed with the connection
+    if (inited) api->SDL_Quit();
   }
 
   bool inited_ = true;
@@ -401,14 +421,14 @@ class SdlBackend final : public Backend {
     redraw();
   }
 
-  // Errors about our own window tell that it was destroyed by someone
-  // else; others go on to the handler before ours.
+  // Notes our X window and its connection: errors about the window tell
+  // that someone else destroyed it; others go on to the handler before ours.
   void watch_x11_window() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
     x11_window = info.info.x11.window;
-    previous_error_handler = api->XSetErrorHandler(on_x_error);
+    x11_display = info.info.x11.display;
   }
 
   // SDL asks the window manager for desktop fullscreen and believes it got
