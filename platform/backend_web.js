@@ -22,11 +22,13 @@
   };
   window.zantrivo = state;
 
+  // One line instead of the picture; a picture already shown stays.
   function fail(text) {
     state.state = 'failed';
     state.message = text;
     page.message.textContent = text;
-    page.hint.textContent = '';
+    page.hint.textContent = page.report.textContent = '';
+    if (!state.presentations && page.canvas) page.canvas.hidden = true;
   }
 
   // Every feature the page uses, checked before anything starts, so an old
@@ -241,6 +243,7 @@
     const c = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);  // other layouts' letters
     return c ? (c[1] || c[2]).charCodeAt(0) : 0;
   }
+  state.virtualKey = virtualKey;  // for the key table's test
   const keys = [];
   window.addEventListener('keydown', (e) => {
     const vk = virtualKey(e);

@@ -149,8 +149,11 @@ class Browser:
         return out
 
     def go(self, url):
+        """Loads the address and returns once its load event has fired."""
         self.events.clear()
         self.call("Page.navigate", session=True, url=url)
+        while not any(e.get("method") == "Page.loadEventFired" for e in self.events):
+            self.events.append(json.loads(self.ws.recv()))
 
     def eval(self, expression):
         r = self.call("Runtime.evaluate", session=True, expression=expression, returnByValue=True,

@@ -16,6 +16,7 @@ import argparse
 import functools
 import hashlib
 import http.server
+import json
 import os
 import subprocess
 import sys
@@ -146,6 +147,26 @@ class WebPage(unittest.TestCase):
                 finally:
                     self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True,
                                       identifier=script)
+
+    def test_keys_give_the_sdl_backends_virtual_key_codes(self):
+        self.open("?headless&frames=1")
+        cases = [  # key, code, modifiers, virtual-key code
+            ("a", "KeyA", {}, 65), ("A", "KeyA", {"shiftKey": True}, 65), ("p", "KeyP", {}, 80),
+            ("q", "KeyA", {}, 81),  # a French keyboard: the character counts, as in SDL
+            ("1", "Digit1", {}, 49), ("!", "Digit1", {"shiftKey": True}, 49),
+            ("1", "Numpad1", {}, 0x61), ("0", "Numpad0", {}, 0x60), ("End", "Numpad1", {}, 0),
+            ("Escape", "Escape", {}, 27), (" ", "Space", {}, 32), ("Enter", "Enter", {}, 13),
+            ("Enter", "NumpadEnter", {}, 13), ("Backspace", "Backspace", {}, 8), ("Tab", "Tab", {}, 9),
+            ("ArrowLeft", "ArrowLeft", {}, 0x25), ("ArrowDown", "ArrowDown", {}, 0x28),
+            ("F1", "F1", {}, 0x70), ("F10", "F10", {}, 0x79),
+            ("F11", "F11", {}, 0), ("F12", "F12", {}, 0),  # the browser's own
+            ("r", "KeyR", {"ctrlKey": True}, 0), ("Shift", "ShiftLeft", {"shiftKey": True}, 0),
+        ]
+        for key, code, mods, vk in cases:
+            with self.subTest(key=key, code=code, mods=mods):
+                init = json.dumps({"key": key, "code": code, **mods})
+                self.assertEqual(self.browser.eval(
+                    f"window.zantrivo.virtualKey(new KeyboardEvent('keydown', {init}))"), vk)
 
     def test_the_live_page(self):
         b = self.browser
