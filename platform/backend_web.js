@@ -75,7 +75,7 @@
 
   // Asyncify: an import that waits starts the unwinding and leaves its
   // continuation here; run() schedules it once the stack is unwound.
-  const NORMAL = 0, UNWINDING = 1, REWINDING = 2;
+  const UNWINDING = 1, REWINDING = 2;  // asyncify_get_state; 0 is running normally
   let area = 0, areaSize = 0, resume = null, sliceStart = 0;
   function rewound() {
     if (ex.asyncify_get_state() !== REWINDING) return false;
