@@ -6,6 +6,7 @@
 #include <new>
 
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool sample_report_on = false;
 
@@ -148,7 +149,7 @@ void sample_rotate(Sample* s, int32_t n) {
   std::rotate(begin, begin + (s->count - shift), begin + s->count);
 }
 
-void sample_add(Sample* s, const Sample* other) {
+WIDE_LOOPS void sample_add(Sample* s, const Sample* other) {
   if (!usable(s) || !usable(other)) return;
   const int32_t n = std::min(s->count, other->count);
   int32_t* a = s->elements.data();
@@ -185,7 +186,7 @@ void sample_divide(Sample* s, int32_t k) {
   for (int32_t i = 0; i < s->count; ++i) a[i] /= k;
 }
 
-void sample_shift_right(Sample* s, int32_t n) {
+WIDE_LOOPS void sample_shift_right(Sample* s, int32_t n) {
   if (!usable(s)) return;
   if (n < 0 || n > 32) {
     sample_error();
@@ -247,7 +248,7 @@ int32_t sample_index_of_max(const Sample* s) {
   return first_index(a, s->count, highest(a, s->count));
 }
 
-void sample_normalize(Sample* s, int32_t peak) {
+WIDE_LOOPS void sample_normalize(Sample* s, int32_t peak) {
   if (!has_values(s)) return;
   if (peak <= 0) {
     sample_error();

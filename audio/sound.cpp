@@ -8,6 +8,7 @@
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool sound_report_on = false;
 
@@ -142,7 +143,7 @@ const int32_t* fade_ramp(int32_t count) {
 
 void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
 
-void sound_fade_out_times(Sample* s, int32_t times) {
+WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
   if (!s) {
     sound_error();
     return;

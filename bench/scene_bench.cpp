@@ -6,27 +6,10 @@
 // pointer, the overlays and the frame finishing with its presentation.
 #include <benchmark/benchmark.h>
 
-#include "platform/display.hpp"
+#include "bench/bench_show.hpp"
 #include "platform/frame_timer.hpp"
-#include "platform/system.hpp"
-#include "show/show.hpp"
 
 namespace {
-const Scene* const cycle[] = {&rays_scene, &lines_scene, &ball_scene, &bubbles_scene, &particles_scene};
-
-void start_show() {
-  sys_reset();
-  show_reset();
-  windpy_reset();
-  winkbd_reset();
-  fps_set_clock(nullptr, nullptr);
-  PlatformOptions o;
-  o.headless = true;
-  o.mute = true;
-  sys_start(o);
-  show_init();
-}
-
 void rest_of_frame(const Scene& scene) {
   if (scene.pointer) show_draw_pointer();
   show_draw_rate();
@@ -34,21 +17,10 @@ void rest_of_frame(const Scene& scene) {
   show_finish_frame();
 }
 
-void play(const Scene& scene) {
-  scene.setup();
-  if (scene.grey_fade) show_fade_out();
-  for (int32_t n = scene.frames; n >= 1; --n) {
-    fps_begin(g_show.timer.get());
-    scene.draw(n);
-    rest_of_frame(scene);
-    fps_end(g_show.timer.get());
-  }
-}
-
 void scene_bench(benchmark::State& state, int index, bool whole_frame) {
-  start_show();
-  for (int i = 0; i < index; ++i) play(*cycle[i]);
-  const Scene& scene = *cycle[index];
+  bench_start_show();
+  for (int i = 0; i < index; ++i) bench_play(*bench_cycle[i]);
+  const Scene& scene = *bench_cycle[index];
   int32_t n = 0;
   for (auto _ : state) {
     if (n == 0) {

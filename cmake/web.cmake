@@ -7,7 +7,7 @@
 find_program(WASM_OPT wasm-opt REQUIRED)
 
 list(FILTER ZANTRIVO_SOURCES EXCLUDE REGEX
-  "/platform/(backend_sdl|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
+  "/platform/(backend_sdl|alsa_quiet|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
 add_executable(zantrivo_raw platform/main_web.cpp ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
 target_include_directories(zantrivo_raw PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERSION}")

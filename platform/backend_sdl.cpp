@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/alsa_quiet.hpp"
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
 #include "platform/screenshot.hpp"
@@ -58,6 +59,21 @@ int on_display_lost(::Display*) {
   sys_fatal("lost the connection to the display");
 }
 
+// Set once another client has destroyed our window (xdotool windowclose,
+// xkill on the window alone): from then on it is closed, as if by its close
+// button. Xlib's own handler would print the error and exit with status 1.
+::Window x11_window = 0;
+bool window_gone = false;
+XErrorHandler previous_error_handler = nullptr;
+
+int on_x_error(::Display* d, XErrorEvent* e) {
+  if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    window_gone = true;
+    return 0;
+  }
+  return previous_error_handler ? previous_error_handler(d, e) : 0;
+}
+
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
   return v && SDL_strcasecmp(v, value) == 0;
@@ -79,8 +95,11 @@ class SdlBackend final : public Backend {
     if (!asked || !*asked)
       SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      std::fprintf(stderr, "zantrivo: no display available (%s); use --headless to run without a window\n",
-                   SDL_GetError());
+      // SDL's reason does not say which display it tried.
+      const char* name = std::getenv("DISPLAY");
+      const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
+      std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
+                   SDL_GetError(), tried.c_str());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
@@ -115,9 +134,18 @@ class SdlBackend final : public Backend {
                                  flags);
       if (!window_) return false;
       renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
+        // GL drawn by the processor costs far more than copying the frame
+        // into the window ourselves: use SDL's own drawing onto the
+        // window's plain framebuffer instead.
+        SDL_DestroyRenderer(renderer_);
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
       if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
+      watch_x11_window();
     } else if (!fullscreen_) {
       // Fullscreen owns the window's size; the snap-back waits for its end.
       SDL_SetWindowSize(window_, ww, wh);
@@ -139,40 +167,28 @@ class SdlBackend final : public Backend {
     SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     // Kept for F12, which names it after the presentation count.
     last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    presented_since_poll_ = true;
     redraw();
   }
 
   bool poll_event(BackendEvent& event) override {
-    SDL_Event e;
-    // The window's own keys and repaints are done here and the poll goes
-    // on: they never take the show's one event of the frame.
-    while (SDL_PollEvent(&e)) {
+    if (window_gone) {
       event = BackendEvent{};
-      switch (e.type) {
-        case SDL_QUIT:
-          event.kind = BackendEvent::close;
-          break;
-        case SDL_WINDOWEVENT:
-          if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
-          if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            redraw();
-            event.kind = BackendEvent::resized;
-          }
-          // A paused show presents nothing: the texture still holds its frame.
-          if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            redraw();
-            continue;
-          }
-          break;
-        case SDL_KEYDOWN:
-          if (own_key(e.key)) continue;
-          event.vk = virtual_key(e.key.keysym.sym);
-          if (event.vk) event.kind = BackendEvent::key_down;
-          break;
-        default:
-          break;
-      }
+      event.kind = BackendEvent::close;
       return true;
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (translate(e, event)) return true;
+    // Two pumps with no presentation between them come from the pause
+    // loop: there an empty pump waits a little for the next event instead
+    // of spinning. A frame's own pump never waits.
+    const bool idle = !presented_since_poll_;
+    presented_since_poll_ = false;
+    if (idle && SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+      if (translate(e, event)) return true;
+      while (SDL_PollEvent(&e))
+        if (translate(e, event)) return true;
     }
     return false;
   }
@@ -181,7 +197,7 @@ class SdlBackend final : public Backend {
   void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
-    if (!window_) return false;
+    if (!window_ || window_gone) return false;
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     SDL_SysWMinfo info;
@@ -211,6 +227,12 @@ class SdlBackend final : public Backend {
   bool sound_open() override {
     if (mute_) return false;
     if (device_) return true;
+    alsa_quiet(true);
+    const bool opened = open_device();
+    alsa_quiet(false);
+    return opened;
+  }
+  bool open_device() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", SDL_GetError());
       return false;
@@ -251,7 +273,7 @@ class SdlBackend final : public Backend {
       SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
-    if (display_lost) return;
+    if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -280,7 +302,7 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
-    if (!texture_ || last_.empty()) return;
+    if (!texture_ || last_.empty() || window_gone) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -291,6 +313,54 @@ class SdlBackend final : public Backend {
 
   // F11, Alt+Enter and F12; true when the key was one of them. Held keys
   // repeat nothing: one press, one toggle or one file.
+  // True when the renderer draws through OpenGL and that OpenGL is a
+  // software rasterizer, as on a display server without a GPU.
+  bool emulated_gl() {
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const unsigned char* name = get_string(gl_renderer);
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (n.find(soft) != std::string::npos) return true;
+    return false;
+  }
+
+  // The show's one event for an SDL event, or false for the window's own
+  // keys and repaints, which are done here and never reach the show.
+  bool translate(const SDL_Event& e, BackendEvent& event) {
+    event = BackendEvent{};
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = BackendEvent::close;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          redraw();
+          event.kind = BackendEvent::resized;
+        }
+        // A paused show presents nothing: the texture still holds its frame.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          redraw();
+          return false;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (own_key(e.key)) return false;
+        event.vk = virtual_key(e.key.keysym.sym);
+        if (event.vk) event.kind = BackendEvent::key_down;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
   bool own_key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
@@ -319,6 +389,16 @@ class SdlBackend final : public Backend {
     }
     x11_place_without_wm();
     redraw();
+  }
+
+  // Errors about our own window tell that it was destroyed by someone
+  // else; others go on to the handler before ours.
+  void watch_x11_window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x11_window = info.info.x11.window;
+    previous_error_handler = XSetErrorHandler(on_x_error);
   }
 
   // SDL asks the window manager for desktop fullscreen and believes it got
@@ -389,6 +469,10 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
   std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
+  bool presented_since_poll_ = true;
+  // One frame's time: a key or a close wakes the wait at once, and a
+  // signal is seen within it.
+  static constexpr int idle_wait_ms = 20;
   SDL_AudioDeviceID device_ = 0;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, pos_ = 0;

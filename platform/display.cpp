@@ -1,6 +1,10 @@
 #include "platform/display.hpp"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/keyboard.hpp"
 #include "platform/system.hpp"
@@ -20,6 +24,15 @@ DisplayState state;
 int32_t dump_counter = 0;  // belongs to the process: it only grows
 
 void windpy_error() { report(windpy_report_on, "WINDPY error\n"); }
+
+// A dump cut short (a full disk) must not stay behind under its final
+// name, where it would pass for a frame; a device named so is left alone.
+[[noreturn]] void dump_failed(const std::string& path) {
+  const int cause = errno ? errno : EIO;
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+  sys_fatal("cannot write frame dump " + path + ": " + std::strerror(cause));
+}
 }  // namespace
 
 std::unique_ptr<Display> windpy_new() {
@@ -58,10 +71,11 @@ void windpy_show(Display* display, const Image* image) {
   }
   if (state.dump_frames) {
     ++dump_counter;
+    errno = 0;
     char name[32];
     std::snprintf(name, sizeof name, "frame-%05d.ppm", int(dump_counter));
     const std::string path = state.dump_dir.empty() ? name : state.dump_dir + "/" + name;
-    if (!img_write_ppm(image, path.c_str())) sys_fatal("cannot write frame dump " + path);
+    if (!img_write_ppm(image, path.c_str())) dump_failed(path);
   }
   sys_backend()->present(image->pixels.data(), image->width, image->height);
   sys_presented(image->pixels.data(), image->width, image->height);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/display.hpp"
+#include "platform/heap.hpp"
 #include "platform/options.hpp"
 #include "platform/record.hpp"
 #include "platform/screenshot.hpp"
@@ -14,6 +15,7 @@
 #include "show/show.hpp"
 
 int main(int argc, char** argv) {
+  heap_prepare();
   PlatformOptions options;
   std::string error;
   if (!options_parse(argc, argv, options, error)) {

@@ -19,6 +19,7 @@ bool screenshot_write(const std::string& dir, int64_t presentation, const uint32
   std::string error;
   if (png_write_rgb(path, pixels, w, h, error)) return true;
   std::fprintf(stderr, "zantrivo: cannot write screenshot %s: %s\n", path.c_str(), error.c_str());
+  sys_note_failure();
   return false;
 }
 

@@ -2,7 +2,8 @@
 // after their presentation number, in one folder. The --screenshot-at
 // list is a capture sink; the SDL backend's F12 writes through
 // screenshot_write. A failed write is one line on stderr and the show
-// goes on: a missing screenshot never stops a run.
+// goes on (a missing screenshot never stops a run), but the run then ends
+// with status 1 rather than 0: what was asked for was not all written.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -13,7 +14,7 @@
 // "DIR/zantrivo-00042.png"
 std::string screenshot_path(const std::string& dir, int64_t presentation);
 // Writes one frame; false after "zantrivo: cannot write screenshot PATH:
-// reason" on stderr.
+// reason" on stderr, with the exit status marked (sys_note_failure).
 bool screenshot_write(const std::string& dir, int64_t presentation, const uint32_t* pixels,
                       int32_t w, int32_t h);
 // Creates the folder (and its parents) when missing; false with a message

@@ -19,6 +19,7 @@ struct SystemState {
   bool presented_since_poll = true;
   bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
+  bool output_failed = false;  // sys_note_failure: the end is not a success
 };
 SystemState sys;
 ExitHook exit_hook = nullptr;
@@ -120,6 +121,7 @@ void sys_exit(int status) {
     sys.exiting = true;
     for (CaptureSink* s : sys.sinks)
       if (!s->finish() && status == 0) status = 1;
+    if (sys.output_failed && status == 0) status = 1;
     if (sys.backend) sys.backend->shutdown();
   }
   std::fflush(stdout);
@@ -131,5 +133,7 @@ void sys_fatal(const std::string& message) {
   std::fprintf(stderr, "zantrivo: %s\n", message.c_str());
   sys_exit(1);
 }
+
+void sys_note_failure() { sys.output_failed = true; }
 
 void sys_set_exit_hook(ExitHook hook) { exit_hook = hook; }

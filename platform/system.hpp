@@ -42,6 +42,9 @@ bool sys_poll_event(BackendEvent& event);
 [[noreturn]] void sys_exit(int status);
 // Our own layer's loud failure: "zantrivo: <message>" on stderr, status 1.
 [[noreturn]] void sys_fatal(const std::string& message);
+// An output failed (its one line is already on stderr) but the run goes
+// on: the exit status will not be 0, so nothing is claimed complete.
+void sys_note_failure();
 // Tests replace the final exit by a hook that throws instead.
 using ExitHook = void (*)(int status);
 void sys_set_exit_hook(ExitHook hook);

@@ -1,5 +1,7 @@
 #include "platform/wav_capture.hpp"
 
+#include <sys/stat.h>
+
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -24,12 +26,17 @@ bool WavCapture::open(const std::string& path, std::string& error) {
     error = "cannot create WAV file " + path + ": " + std::strerror(errno);
     return false;
   }
+  // Only a plain file of our own making is taken away after a failure: a
+  // device or a pipe named as the target stays where it is.
+  struct stat st {};
+  plain_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
   uint8_t header[header_bytes];
   wav_header(header, 0);
   if (std::fwrite(header, 1, header_bytes, file_) != header_bytes || std::fflush(file_) != 0) {
     error = "cannot write WAV file " + path + ": " + std::strerror(errno);
     std::fclose(file_);
     file_ = nullptr;
+    if (plain_) std::remove(path.c_str());
     return false;
   }
   return true;
@@ -84,6 +91,8 @@ bool WavCapture::finish() {
   }
   if (std::fclose(file_) != 0) fail(std::strerror(errno));
   file_ = nullptr;
+  // A capture cut short must not pass for the whole show's sound.
+  if (failed_ && plain_) std::remove(path_.c_str());
   if (failed_ && !raised_) {
     raised_ = true;
     std::fprintf(stderr, "zantrivo: %s\n", error_.c_str());

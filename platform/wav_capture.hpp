@@ -4,7 +4,7 @@
 // the audio thread, hence the lock). The header's sizes are completed in
 // finish(), which every way out of the process runs. A failed write is
 // raised on the main thread at the next presentation, or at the end: one
-// line on stderr and a non-zero status.
+// line on stderr and a non-zero status, and the file is removed.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -38,6 +38,7 @@ class WavCapture final : public CaptureSink {
   std::FILE* file_ = nullptr;
   std::string path_;
   uint64_t data_bytes_ = 0;
+  bool plain_ = false;      // a regular file, removed if the capture fails
   bool full_ = false;       // reached the format's 4 GiB limit
   bool failed_ = false;
   bool raised_ = false;     // the failure has been reported

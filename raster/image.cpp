@@ -1,10 +1,14 @@
 #include "raster/image.hpp"
 
 #include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool img_report_on = false;
 void img_error() { report(img_report_on, "IMG error\n"); }
@@ -49,7 +53,7 @@ void img_resize(Image* image, int32_t width, int32_t height) {
   image->height = height;
 }
 
-void img_fill(Image* image, uint32_t colour) {
+WIDE_LOOPS void img_fill(Image* image, uint32_t colour) {
   if (!has_pixels(image)) return;
   std::fill(image->pixels.begin(), image->pixels.end(), colour);
 }
@@ -103,7 +107,7 @@ bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r) {
   return true;
 }
 
-void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
                     int32_t w, int32_t h) {
   if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
     img_error();
@@ -130,20 +134,22 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   if (r < 0) r += dst->height;
   const int32_t rows = std::min(src->height, dst->height);
   const int32_t m = std::min(dst->height - r, src->height);
-  auto at = [](const Image* im, int32_t col, int32_t row) {
-    return size_t(col) + size_t(row) * size_t(im->width);
+  // Plain pointers and local strides: a store through the pixels could
+  // otherwise alias the widths and force them to be read again each row.
+  const size_t sw = size_t(src->width), dw = size_t(dst->width);
+  const uint32_t* from = src->pixels.data() + src_col;
+  uint32_t* to = dst->pixels.data() + dst_col;
+  auto run = [&](int32_t first, int32_t last, int32_t dst_row) {
+    const uint32_t* sp = from + size_t(first) * sw;
+    uint32_t* dp = to + size_t(dst_row) * dw;
+    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw)
+      if (const uint32_t p = *sp) *dp = p;
   };
-  for (int32_t i = 0; i < m; ++i) {
-    uint32_t p = src->pixels[at(src, src_col, i)];
-    if (p) dst->pixels[at(dst, dst_col, r + i)] = p;
-  }
-  for (int32_t i = m; i < rows; ++i) {
-    uint32_t p = src->pixels[at(src, src_col, i)];
-    if (p) dst->pixels[at(dst, dst_col, i - m)] = p;
-  }
+  run(0, m, r);
+  run(m, rows, 0);
 }
 
-void img_and_mask(const Image* mask, Image* target) {
+WIDE_LOOPS void img_and_mask(const Image* mask, Image* target) {
   if (!mask || !target) {
     img_error();
     return;
@@ -165,7 +171,19 @@ void img_sub_color(Image* image, uint32_t colour) {
     img_error();
     return;
   }
-  for (uint32_t& p : image->pixels) p = rgb_sub(p, colour);
+  uint32_t* p = image->pixels.data();
+  const size_t n = image->pixels.size();
+  size_t i = 0;
+#if defined(__SSE2__)
+  // Each channel is a saturating byte subtraction, and the top byte ends 0.
+  const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));
+  const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
+  for (; i + 4 <= n; i += 4) {
+    auto* q = reinterpret_cast<__m128i*>(p + i);
+    _mm_storeu_si128(q, _mm_and_si128(_mm_subs_epu8(_mm_loadu_si128(q), c), rgb));
+  }
+#endif
+  for (; i < n; ++i) p[i] = rgb_sub(p[i], colour);
 }
 
 void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
@@ -230,7 +248,7 @@ void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t c
 void img_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t colour) {
   const ImgWriter out(image);
   if (out.holds(x1, y1, x2, y2))
-    img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put_inside(x, y, colour); });
+    out.line_inside(x1, y1, x2, y2, [colour] { return colour; });
   else
     img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour); });
 }

@@ -75,6 +75,39 @@ void img_walk_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Plot plot) {
     img_walk_line_on<false>(x1, y1, sx, sy, dy, dx, plot);
 }
 
+// The same walk over points known to lie inside a width-wide image: one
+// pixel index steps along the main axis and, when the error runs out,
+// across it, and store(index) runs at every point. The index is unsigned
+// and may wrap after the last point, which is never stored.
+template <typename Store>
+void img_walk_index_on(uint64_t at, uint64_t main, uint64_t side, int64_t m, int64_t n, Store& store) {
+  int64_t err = m >> 1;
+  for (int64_t i = 0; i <= m; ++i) {
+    store(size_t(at));
+    at += main;
+    err -= n;
+    if (err <= 0) {
+      err += m;
+      at += side;
+    }
+  }
+}
+
+template <typename Store>
+void img_walk_line_inside(size_t width, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Store store) {
+  int64_t dx = int64_t{x2} - x1, dy = int64_t{y2} - y1;
+  // A zero difference steps by nothing, as the walk's sign of 0 does.
+  const uint64_t step_x = dx < 0 ? ~uint64_t{0} : dx > 0 ? 1 : 0;
+  const uint64_t step_y = dy < 0 ? uint64_t{0} - width : dy > 0 ? width : 0;
+  dx = dx < 0 ? -dx : dx;
+  dy = dy < 0 ? -dy : dy;
+  const uint64_t at = uint64_t(uint32_t(y1)) * width + uint32_t(x1);
+  if (dx > dy)
+    img_walk_index_on(at, step_x, step_y, dx, dy, store);
+  else
+    img_walk_index_on(at, step_y, step_x, dy, dx, store);
+}
+
 // img_put for many points of one image: the image is checked once, and a
 // missing one reports at every point as img_put does.
 class ImgWriter {
@@ -98,8 +131,11 @@ class ImgWriter {
   bool holds(int32_t x1, int32_t y1, int32_t x2, int32_t y2) const {
     return px_ && uint32_t(x1) < w_ && uint32_t(x2) < w_ && uint32_t(y1) < h_ && uint32_t(y2) < h_;
   }
-  void put_inside(int32_t x, int32_t y, uint32_t colour) const {
-    px_[size_t(uint32_t(y)) * w_ + uint32_t(x)] = colour;
+  // The line's points when holds() is true, each of colour().
+  template <typename Colour>
+  void line_inside(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) const {
+    uint32_t* px = px_;
+    img_walk_line_inside(w_, x1, y1, x2, y2, [px, &colour](size_t at) { px[at] = colour(); });
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool imgfx_report_on = false;
 void imgfx_error() { report(imgfx_report_on, "IMGFX error\n"); }
@@ -53,7 +54,7 @@ bool fast_pair(const Image* src, const Image* dst) {
 }
 
 template <typename Op>
-void copy_rect(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+inline __attribute__((always_inline)) void copy_rect(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
                int32_t w, int32_t h, Op op) {
   if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
     imgfx_error();
@@ -81,7 +82,7 @@ void copy_rect(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
 }
 }  // namespace
 
-void img_draw_average(const Image* src, Image* dst) {
+WIDE_LOOPS void img_draw_average(const Image* src, Image* dst) {
   if (!src || !dst) {
     imgfx_error();
     return;
@@ -117,7 +118,7 @@ void img_copy_add(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t 
   copy_rect(src, dst, sx, sy, dx, dy, w, h, [](uint32_t s, uint32_t d) { return rgb_add(s, d); });
 }
 
-void img_copy_average_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
+WIDE_LOOPS void img_copy_average_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
                             int32_t dy, int32_t w, int32_t h) {
   copy_rect(src, dst, sx, sy, dx, dy, w, h,
             [](uint32_t s, uint32_t d) { return s ? average(s, d) : d; });
@@ -203,7 +204,7 @@ template <typename Colour>
 void walk_line(Image* image, int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
   const ImgWriter out(image);
   if (out.holds(x1, y1, x2, y2))
-    img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put_inside(x, y, colour()); });
+    out.line_inside(x1, y1, x2, y2, colour);
   else
     img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { out.put(x, y, colour()); });
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "raster/imgfx.hpp"
+#include "raster/wide_loops.hpp"
 #include "show/show.hpp"
 
 namespace {
@@ -49,30 +50,42 @@ void setup() {
 namespace {
 // Moves bubble i, then merges it into the first other bubble from the last
 // one down that it touches. `moved(i)` hears of every change to bubble i's
-// place or size before the test, `touches(i, j)` is the overlap test.
-template <typename Moved, typename Touches>
-void move_one(const std::vector<CIRCLE*>& b, int32_t i, Moved moved, Touches touches) {
+// place or size before the search; `touching(i)` is that bubble's index,
+// or -1 for none.
+template <typename Moved, typename Touching>
+void move_one(const std::vector<CIRCLE*>& b, int32_t i, Moved moved, Touching touching) {
   CIRCLE* c = b[size_t(i)];
   c->centre->x = int32_t(uint32_t(c->centre->x) + uint32_t(random_int30() % 3) - 1u);
   c->centre->y = int32_t(uint32_t(c->centre->y) - 5u - uint32_t(random_int30() % 5));
   if (int64_t{c->centre->y} < -int64_t{c->radius} || c->radius > largest_radius) respawn(c);
   moved(i);
-  // A bubble just respawned still takes part; a coinciding bubble merges
-  // too, only the bubble itself is skipped.
-  for (int32_t j = int32_t(b.size()) - 1; j >= 0; --j) {
-    CIRCLE* o = b[size_t(j)];
-    if (o == c || !touches(i, j)) continue;
-    o->radius = int32_t(uint32_t(o->radius) + uint32_t(c->radius / 2));
-    respawn(c);
-    moved(j);
-    moved(i);
-    return;
+  const int32_t j = touching(i);
+  if (j < 0) return;
+  CIRCLE* o = b[size_t(j)];
+  o->radius = int32_t(uint32_t(o->radius) + uint32_t(c->radius / 2));
+  respawn(c);
+  moved(j);
+  moved(i);
+}
+
+// The highest index whose bubble touches bubble i, other than i itself, or
+// -1. A pass over all of them without an early exit: the compiler turns it
+// into vector code. In doubles every product and sum of the test is an
+// integer below 2^53, so it is exact.
+WIDE_LOOPS int32_t last_touching(const double* x, const double* y, const double* r, int32_t n, int32_t i) {
+  const double xi = x[i], yi = y[i], ri = r[i];
+  int32_t found = -1;
+  for (int32_t j = 0; j < n; ++j) {
+    const double rs = ri + r[j], dx = xi - x[j], dy = yi - y[j];
+    const bool touches = (j != i) & (rs * rs >= dx * dx + dy * dy);
+    found = touches ? j : found;
   }
+  return found;
 }
 
 // Bubbles with small coordinates and radii, each listed once: the overlap
-// test then fits in 64 bits for the whole frame (a merge adds at most 8,
-// a move at most 9 pixels), so it runs on plain arrays.
+// test then stays exact in doubles for the whole frame (a merge adds at
+// most 8, a move at most 9 pixels), so it runs on plain arrays.
 bool plain_bubbles(const std::vector<CIRCLE*>& b) {
   constexpr int64_t limit = int64_t{1} << 20;
   if (b.size() > 4096) return false;
@@ -90,24 +103,25 @@ void show_bubbles_move(LIST* bubbles) {
   std::vector<CIRCLE*> b(size_t(bubbles->count));
   for (int32_t i = 0; i < bubbles->count; ++i) b[size_t(i)] = bubble(bubbles, i);
   if (!plain_bubbles(b)) {
-    for (int32_t i = bubbles->count - 1; i >= 0; --i)
-      move_one(b, i, [](int32_t) {},
-               [&](int32_t p, int32_t q) { return circle_overlaps(b[size_t(p)], b[size_t(q)]); });
+    // A coinciding bubble merges too; only the bubble itself is skipped.
+    auto touching = [&](int32_t i) {
+      for (int32_t j = int32_t(b.size()) - 1; j >= 0; --j)
+        if (b[size_t(j)] != b[size_t(i)] && circle_overlaps(b[size_t(i)], b[size_t(j)])) return j;
+      return -1;
+    };
+    for (int32_t i = bubbles->count - 1; i >= 0; --i) move_one(b, i, [](int32_t) {}, touching);
     return;
   }
-  std::vector<int64_t> x(b.size()), y(b.size()), r(b.size());
+  const int32_t n = bubbles->count;
+  std::vector<double> x(b.size()), y(b.size()), r(b.size());
   auto load = [&](int32_t k) {
     x[size_t(k)] = b[size_t(k)]->centre->x;
     y[size_t(k)] = b[size_t(k)]->centre->y;
     r[size_t(k)] = b[size_t(k)]->radius;
   };
-  for (int32_t k = 0; k < bubbles->count; ++k) load(k);
-  for (int32_t i = bubbles->count - 1; i >= 0; --i)
-    move_one(b, i, load, [&](int32_t p, int32_t q) {
-      const int64_t rs = r[size_t(p)] + r[size_t(q)], dx = x[size_t(p)] - x[size_t(q)];
-      const int64_t dy = y[size_t(p)] - y[size_t(q)];
-      return rs * rs >= dx * dx + dy * dy;
-    });
+  for (int32_t k = 0; k < n; ++k) load(k);
+  for (int32_t i = n - 1; i >= 0; --i)
+    move_one(b, i, load, [&](int32_t k) { return last_touching(x.data(), y.data(), r.data(), n, k); });
 }
 
 // The colours carry out of every channel when 0x808080 is added (each is

@@ -62,16 +62,19 @@ void show_draw_logo() {
 
 void show_finish_frame() {
   Show& s = g_show;
-  // The effects work on copies: screen itself never receives them.
-  if (s.glare_on)
-    img_glare_h(s.screen.get(), s.work_a.get(), 3);
-  else
-    img_copy_all(s.screen.get(), s.work_a.get());
-  if (s.blur_on)
-    img_blur_h(s.work_a.get(), s.work_b.get());
-  else
-    img_copy_all(s.work_a.get(), s.work_b.get());
-  windpy_show(s.display.get(), (s.blur_on || s.glare_on) ? s.work_b.get() : s.screen.get());
+  // The effects work on copies: screen itself never receives them. Each
+  // filter writes every pixel of its output, so a pass that is off would
+  // only copy its input along: the next pass reads that input directly.
+  const Image* shown = s.screen.get();
+  if (s.glare_on) {
+    img_glare_h(shown, s.work_a.get(), 3);
+    shown = s.work_a.get();
+  }
+  if (s.blur_on) {
+    img_blur_h(shown, s.work_b.get());
+    shown = s.work_b.get();
+  }
+  windpy_show(s.display.get(), shown);
   switch (s.background_mode) {
     case 0: img_fill(s.screen.get(), 0x000000); break;
     case 1: img_fill(s.screen.get(), 0xFFFFFF); break;

@@ -15,7 +15,9 @@ from its first sample, looping, in the order of the scenes; at most one
 short stretch of something else (the first bar, which plays only between
 the end of start-up and scene one's set-up) may come before the second bar.
 Every change of sound must fall on a boundary of the device's buffers, so
-no buffer ever mixes two bars. Prints what it found; status 0 when it holds.
+no buffer ever mixes two bars, and at least one bar must be heard whole,
+each of its 44 100 samples equal to the reference's. Prints what it found
+(how much of each bar, in whole loops); status 0 when it holds.
 """
 import struct
 import sys
@@ -66,6 +68,7 @@ def main(argv):
     while p < len(cap) and cap[p] == 0 and bars[0][0] != 0:
         p += 1
     lead = p
+    runs = [[0, lead, None]]  # each bar heard: which, first sample, end
     while p < len(cap):
         if cap[p] == bars[cur][phase % L]:
             p += 1
@@ -77,6 +80,8 @@ def main(argv):
             switches.append(p)
             cur, phase = nxt, 0
             order.append(cur)
+            runs[-1][2] = p
+            runs.append([cur, p, None])
             continue
         # Something that is not the next bar: allowed once, briefly, before bar 2.
         if cur == 0 and foreign == 0:
@@ -90,6 +95,8 @@ def main(argv):
                 switches.append(q)
                 cur, phase = 1, 0
                 order.append(1)
+                runs[-1][2] = switches[-2]
+                runs.append([1, q, None])
                 continue
         print("FAIL: at sample %d the capture is neither bar %d at its sample %d nor the start of the next bar"
               % (p, cur + 1, phase % L))
@@ -97,6 +104,18 @@ def main(argv):
         break
     names = ["noise"] + ["bar %d" % (k + 1) for k in range(1, len(bars))]
     print("%d samples, %d of silence first; heard: %s" % (len(cap), lead, ", ".join(names[k] for k in order)))
+    # Every sample above matched the headless bar at its place; say how
+    # much of each bar that was, counted from its first sample.
+    runs[-1][2] = p
+    whole = 0
+    for k, start, end in runs:
+        n = end - start
+        if k > 0:
+            whole = max(whole, n // L)
+        print("%s: %d samples from its first, %d whole loops, equal to the headless capture's" % (names[k], n, n // L))
+    if ok and whole == 0:
+        print("FAIL: no bar was heard whole")
+        ok = False
     if switches:
         sizes = sorted({s % 1024 for s in switches})
         print("changes at samples %s (mod 1024: %s)" % (switches, sizes))

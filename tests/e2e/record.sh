@@ -3,7 +3,7 @@
 # with ffprobe and against a --dump-frames / --wav run of the same
 # presentations (lossy codecs, so within a tolerance), the same bytes on a
 # second run, --keys, the progress line, and the failures (no ffmpeg, an
-# unwritable place, ffmpeg failing mid-run, a signal): one line, a
+# unwritable place, ffmpeg failing or killed mid-run, a signal): one line, a
 # non-zero status, no file left.
 set -u
 bin=$(realpath "$1")
@@ -155,6 +155,23 @@ expect_failure "ffmpeg failed with status 1: .*File too large" \
   bash -c 'ulimit -f 200; trap "" XFSZ; exec "$0" --record "$1" --frames 500 --quiet' "$bin" "$tmp/fail/x.mp4"
 expect_failure "ffmpeg was killed by signal 25 (SIGXFSZ)" \
   bash -c 'ulimit -f 200; exec "$0" --record "$1" --frames 500 --quiet' "$bin" "$tmp/fail/x.webm"
+# ffmpeg killed from outside mid-run (as by the OOM killer): the show
+# notices at its next write, says so and removes the part file.
+"$bin" --record "$tmp/fail/x.mkv" --quiet 2>"$tmp/err" &
+pid=$!
+child=
+for _ in $(seq 100); do
+  child=$(pgrep -P $pid ffmpeg) && [ -n "$(ls "$tmp/fail")" ] && break
+  sleep 0.1
+done
+[ -n "$child" ] || fail "SIGKILL: no ffmpeg under a recording"
+sleep 0.5
+kill -KILL "$child"
+wait $pid; rc=$?
+[ $rc -eq 1 ] || fail "ffmpeg killed: status $rc"
+[ "$(cat "$tmp/err")" = "zantrivo: cannot record: ffmpeg was killed by signal 9 (SIGKILL)" ] ||
+  fail "ffmpeg killed: said: $(cat "$tmp/err")"
+only_in "$tmp/fail"
 mkdir -p "$tmp/rename/dir.mkv"
 expect_failure "cannot rename .* Is a directory" "$bin" --record "$tmp/rename/dir.mkv" --frames 5 --quiet
 only_in "$tmp/rename" dir.mkv

@@ -2,7 +2,7 @@
 # Headless screenshots: --screenshot-at writes exactly the listed
 # presentations as PNGs equal to the dumped frames, into a folder it makes;
 # a folder that cannot be made stops the start with status 1; a write that
-# fails is one line and the run goes on to its end with status 0.
+# fails is one line and the run goes on to its end, then with status 1.
 set -u
 bin=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
@@ -36,7 +36,7 @@ touch "$tmp/file"
 # Even as root nothing can be created in /proc/self.
 "$bin" --headless --mute --frames 20 --screenshot-at 5 --screenshot-dir /proc/self \
   --dump-frames "$tmp/d2" 2>"$tmp/err"; rc=$?
-[ $rc -eq 0 ] || fail "a failed screenshot: status $rc"
+[ $rc -eq 1 ] || fail "a failed screenshot: status $rc"
 [ "$(cat "$tmp/err")" = "zantrivo: cannot write screenshot /proc/self/zantrivo-00005.png: No such file or directory" ] ||
   fail "message: $(cat "$tmp/err")"
 [ "$(ls "$tmp/d2" | wc -l)" -eq 20 ] || fail "the run did not go on after the failed screenshot"

@@ -2,7 +2,9 @@
 # Sound in a real window under Xvfb, through SDL's disk audio driver: the
 # device hears the start-up noise and then the bars in the order of the
 # scenes, each from its first sample and never mixed within one device
-# buffer; the --wav capture is what the device callback produced; closing
+# buffer, and every sample the device played equal to the headless
+# capture's bar at that place (scene two's bar over many whole loops);
+# the --wav capture is what the device callback produced; closing
 # the window and Escape leave a complete WAV header.
 set -u
 bin=$1
@@ -29,6 +31,9 @@ wav_complete "$tmp/real.wav" || fail "frame limit: WAV header incomplete"
 python3 "$tools/check_bar_order.py" "$tmp/ref.wav" "$tmp/real.wav" "$tmp/device.raw" | tee "$tmp/order.log"
 grep -q "^OK" "$tmp/order.log" || fail "the bars were not heard in order"
 grep -q "heard: noise.*bar 2, bar 3, bar 4$" "$tmp/order.log" || fail "not every bar was heard"
+# Scene two's bar loops for its fifteen paced seconds: whole, sample for sample.
+grep -Eq "^bar 3: [0-9]+ samples from its first, (1[0-9]|[2-9]) whole loops" "$tmp/order.log" ||
+  fail "scene two's bar was not heard whole, again and again"
 sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep -E "RMS lev dB|Pk lev dB|Length s"
 
 # 2. Closing the window, and Escape: the capture is complete either way.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real window under Xvfb: title and size, centring, snapping back after
-# a resize, Escape and closing the window (also while paused and across a
-# scene change) all ending with status 0.
+# a resize, Escape and closing the window (also while paused, across a
+# scene change and during Escape's fade; or destroyed by another client)
+# all ending with status 0.
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
@@ -52,5 +53,51 @@ xdotool key space
 "$XCTL" close "$wid"
 wait_exit "$pid" 10; rc=$?
 [ $rc -eq 0 ] || fail "close after Space: status $rc"
+pid=""
+
+# 4. The window closed during Escape's grey fade, which presents without
+# pumping: by its close button (a message nobody reads any more) and
+# destroyed by another client (the fade's presents then fail in X). The
+# show is paused first, so that a black window can only be the fade; it is
+# stopped and looked at until the fade is seen, closed, and let go on.
+# Either way: status 0 and nothing said.
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+while read -r how; do
+  "$bin" --scale 3 --keys 150:p 2>"$tmp/err" & pid=$!
+  wait_window || fail "fade, $how: no window"
+  sleep 1
+  press Escape
+  seen=no
+  for _ in $(seq 200); do
+    kill -STOP "$pid" 2>/dev/null || break
+    if import -window "$wid" -crop 96x96+336+336 "$tmp/fade.png" 2>/dev/null &&
+       [ "$(convert "$tmp/fade.png" -format '%[max]' info:)" = 0 ]; then
+      seen=yes
+      break
+    fi
+    kill -CONT "$pid"
+  done
+  [ $seen = yes ] || fail "fade, $how: the fade was never seen"
+  case $how in
+    closed) "$XCTL" close "$wid" ;;
+    destroyed) xdotool windowclose "$wid" ;;
+  esac
+  kill -CONT "$pid"
+  wait_exit "$pid" 10; rc=$?
+  [ $rc -eq 0 ] || fail "window $how during the fade: status $rc, said: $(cat "$tmp/err")"
+  [ -s "$tmp/err" ] && fail "window $how during the fade: said: $(cat "$tmp/err")"
+done <<'EOF2'
+close
+destroy
+EOF2
+# Destroyed while the show runs or is paused, the window is closed as well.
+for keys in 1000000:p 5:p; do
+  "$bin" --keys $keys 2>"$tmp/err" & pid=$!
+  wait_window || fail "destroy: no window"
+  sleep 1
+  xdotool windowclose "$wid"
+  wait_exit "$pid" 10; rc=$?
+  [ $rc -eq 0 ] && [ ! -s "$tmp/err" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"
+done
 pid=""
 echo "window: ok"

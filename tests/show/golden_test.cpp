@@ -5,6 +5,7 @@
 // change of output, remake them with
 //   ZANTRIVO_REGEN_GOLDEN=1 build/tests/zantrivo_tests --gtest_filter='Golden.*'
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -56,7 +57,8 @@ class DigestSink : public CaptureSink {
 };
 
 Digests run(const std::string& keys, const std::string& name) {
-  const std::string wav_path = testing::TempDir() + "golden-" + name + ".wav";
+  // The process id keeps runs of other builds on this machine out of it.
+  const std::string wav_path = testing::TempDir() + "golden-" + name + "-" + std::to_string(::getpid()) + ".wav";
   WavCapture wav;
   std::string error;
   EXPECT_TRUE(wav.open(wav_path, error)) << error;

@@ -4,6 +4,7 @@
 
 #include "image_fixtures.hpp"
 #include "raster/image.hpp"
+#include "raster/numeric.hpp"
 
 TEST(Image, NewAndResize) {
   auto im = img_new();
@@ -87,6 +88,21 @@ TEST(Image, ChannelArithmeticAndMask) {
   EXPECT_EQ(im->pixels, (std::vector<uint32_t>{0x123456, 0}));
 }
 
+// The whole-image pass takes four pixels at a time: odd sizes, stray top
+// bytes in pixels and colour, and every saturation must match one pixel at
+// a time.
+TEST(Image, SubColorMatchesPerPixel) {
+  auto im = make(7, 3);
+  uint32_t seed = 12345;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (uint32_t colour : {0x000000u, 0x302000u, 0xFF00FFu, 0xAB7F01u, 0xFF808080u}) {
+    for (uint32_t& p : im->pixels) p = next();
+    const std::vector<uint32_t> before = im->pixels;
+    img_sub_color(im.get(), colour);
+    for (size_t i = 0; i < before.size(); ++i) ASSERT_EQ(im->pixels[i], rgb_sub(before[i], colour)) << i;
+  }
+}
+
 TEST(Image, FillRectClips) {
   auto im = make(4, 4);
   img_fill_rect(im.get(), -1, -1, 3, 2, 5);
@@ -142,4 +158,24 @@ TEST(Image, LineBresenham) {
     for (auto [x, y] : c.points) img_put(want.get(), x, y, 1);
     EXPECT_EQ(im->pixels, want->pixels) << c.x1 << "," << c.y1 << " -> " << c.x2 << "," << c.y2;
   }
+}
+
+// The index-stepping walk for lines inside the image against the plain
+// walk, for every pair of points of a small image: the same pixels in the
+// same order (each point numbered as it is stored), in every direction and
+// with either difference 0.
+TEST(Image, InsideLineWalkMatchesPlainWalk) {
+  constexpr int w = 7, h = 5;
+  for (int a = 0; a < w * h; ++a)
+    for (int b = 0; b < w * h; ++b) {
+      const int x1 = a % w, y1 = a / w, x2 = b % w, y2 = b / w;
+      auto fast = make(w, h), plain = make(w, h);
+      uint32_t n = 0;
+      ImgWriter(fast.get()).line_inside(x1, y1, x2, y2, [&] { return ++n; });
+      const uint32_t stored = n;
+      n = 0;
+      img_walk_line(x1, y1, x2, y2, [&](int32_t x, int32_t y) { img_put(plain.get(), x, y, ++n); });
+      ASSERT_EQ(stored, n) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+      ASSERT_EQ(fast->pixels, plain->pixels) << x1 << "," << y1 << " -> " << x2 << "," << y2;
+    }
 }

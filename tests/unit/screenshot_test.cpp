@@ -80,12 +80,14 @@ TEST(Screenshot, TheShowWritesExactlyTheListedPresentations) {
   fs::remove_all(dir);
 }
 
+// The show goes on to its end, which then is not a success.
 TEST(Screenshot, AFailedWriteIsOneLineAndTheShowGoesOn) {
   Screenshots shots("/nonexistent-zantrivo", {2, 3});
   testing::internal::CaptureStderr();
   const int status = run_show(headless_options(5), &shots);
   const std::string said = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(sys_presentations(), 5);
   EXPECT_EQ(said,
             "zantrivo: cannot write screenshot /nonexistent-zantrivo/zantrivo-00002.png: No such file or directory\n"
             "zantrivo: cannot write screenshot /nonexistent-zantrivo/zantrivo-00003.png: No such file or directory\n");

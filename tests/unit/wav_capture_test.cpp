@@ -104,6 +104,7 @@ TEST(WavCapture, AFailedWriteEndsTheRunAtTheNextPresentation) {
   EXPECT_EQ(said.find("zantrivo: cannot write WAV file " + path), 0u) << said;
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;  // finish() adds nothing
   EXPECT_FALSE(wav.finish());
+  EXPECT_FALSE(std::ifstream(path).good()) << "the cut-short capture is left under its name";
   sys_reset();
   sys_set_exit_hook(nullptr);
   std::remove(path.c_str());

@@ -1,0 +1,22 @@
+#include "bench/bench_show.hpp"
+
+#include "platform/display.hpp"
+#include "platform/frame_timer.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/options.hpp"
+#include "platform/system.hpp"
+
+void bench_start_show() {
+  sys_reset();
+  show_reset();
+  windpy_reset();
+  winkbd_reset();
+  fps_set_clock(nullptr, nullptr);
+  PlatformOptions o;
+  o.headless = true;
+  o.mute = true;
+  sys_start(o);
+  show_init();
+}
+
+void bench_play(const Scene& scene) { show_run_scene(scene); }

@@ -1,0 +1,87 @@
+// Whole runs: one full keyless cycle through the show's own frame loop in
+// this process, and the program itself started as a separate process, its
+// CPU time (user and kernel, as the system accounts it) taken from wait4.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/bench_show.hpp"
+
+extern char** environ;
+
+static void BM_HeadlessCycle(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    bench_start_show();
+    state.ResumeTiming();
+    for (const Scene* scene : bench_cycle) bench_play(*scene);
+  }
+  show_reset();
+}
+BENCHMARK(BM_HeadlessCycle)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+namespace {
+// CPU seconds of one run of the program with these arguments.
+double run_cpu(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_addopen(&fa, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int err = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  int status = 0;
+  rusage ru{};
+  if (err != 0 || wait4(pid, &status, 0, &ru) != pid || !WIFEXITED(status) ||
+      WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench: %s did not run\n", argv[0]);
+    std::exit(1);
+  }
+  auto sec = [](const timeval& t) { return double(t.tv_sec) + double(t.tv_usec) * 1e-6; };
+  return sec(ru.ru_utime) + sec(ru.ru_stime);
+}
+
+void process_bench(benchmark::State& state, std::vector<std::string> args) {
+  args.insert(args.begin(), ZANTRIVO_BIN);
+  for (auto _ : state) state.SetIterationTime(run_cpu(args));
+}
+}  // namespace
+
+// Process start and loading alone, then the start-up (the 96 instruments,
+// 96 waveform frames and the first bar), then start-up and a whole cycle.
+BENCHMARK_CAPTURE(process_bench, Version, std::vector<std::string>{"--version"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(process_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(process_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The whole start-up in this process: images, fonts, the 96 instruments
+// with their waveform frames, and the first bar.
+static void BM_ShowInit(benchmark::State& state) {
+  for (auto _ : state) bench_start_show();
+  show_reset();
+}
+BENCHMARK(BM_ShowInit)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// The frame finishing alone, presentation included, after scene one's
+// set-up: plain (the sky fill for the next frame), and with glare and blur.
+static void finish_bench(benchmark::State& state, bool effects) {
+  bench_start_show();
+  rays_scene.setup();
+  g_show.glare_on = g_show.blur_on = effects;
+  for (auto _ : state) show_finish_frame();
+  show_reset();
+}
+BENCHMARK_CAPTURE(finish_bench, Plain, false);
+BENCHMARK_CAPTURE(finish_bench, GlareAndBlur, true);

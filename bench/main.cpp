@@ -1,0 +1,95 @@
+// The benchmark suite, then one table of the figures that have goals: each
+// figure is the best of its repetitions (the machine may be busy), beside
+// its goal.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "bench/bench_show.hpp"
+
+namespace {
+// Seconds per iteration of each benchmark, the best repetition.
+class TableReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> best;
+
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.run_type != Run::RT_Iteration || r.error_occurred) continue;
+      std::string name = r.benchmark_name();
+      name = name.substr(0, name.find("/iterations"));
+      name = name.substr(0, name.find("/manual_time"));
+      // Manual time is the child's CPU time; otherwise this process's.
+      const double t = (name.rfind("process_bench", 0) == 0
+                            ? r.GetAdjustedRealTime()
+                            : r.GetAdjustedCPUTime()) /
+                       benchmark::GetTimeUnitMultiplier(r.time_unit);
+      auto [it, fresh] = best.emplace(name, t);
+      if (!fresh) it->second = std::min(it->second, t);
+    }
+  }
+};
+
+struct Row {
+  const char* figure;
+  double value;  // < 0: not measured
+  const char* unit;
+  double goal;   // 0: none
+  bool at_least;
+};
+
+void print_table(const std::map<std::string, double>& best) {
+  auto get = [&](const char* name, double scale) {
+    auto it = best.find(name);
+    return it == best.end() ? -1.0 : it->second * scale;
+  };
+  auto rate = [&](double seconds) { return seconds > 0 ? bench_cycle_presentations / seconds : -1.0; };
+  const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
+  const double frame_ms = get("BM_WaveformFrame", 1e3);
+  const Row rows[] = {
+      {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 20, false},
+      {"  process start and loading (--version), CPU", get("process_bench/Version", 1e3), "ms", 0, false},
+      {"  start-up in process (show_init)", get("BM_ShowInit", 1e3), "ms", 0, false},
+      {"    the 96 instruments", get("BM_InstrumentBank", 1e3), "ms", 0, false},
+      {"    the 96 waveform frames", frame_ms < 0 ? -1 : 96 * frame_ms, "ms", 0, false},
+      {"    one bar", get("BM_NextBar", 1e3), "ms", 0, false},
+      {"scene one, mean frame", get("scene_bench/OneFrame", 1e6), "us", 100, false},
+      {"scene two, mean frame", get("scene_bench/TwoFrame", 1e6), "us", 100, false},
+      {"scene three, mean frame", get("scene_bench/ThreeFrame", 1e6), "us", 100, false},
+      {"scene four, mean frame", get("scene_bench/FourFrame", 1e6), "us", 100, false},
+      {"scene five, mean frame", get("scene_bench/FiveFrame", 1e6), "us", 100, false},
+      {"frame finishing, plain, presentation included", get("finish_bench/Plain", 1e6), "us", 0, false},
+      {"frame finishing, glare and blur", get("finish_bench/GlareAndBlur", 1e6), "us", 0, false},
+      {"  glare", get("BM_GlareH", 1e6), "us", 0, false},
+      {"  blur", get("BM_BlurH", 1e6), "us", 0, false},
+      {"  fade by a colour", get("BM_SubColor", 1e6), "us", 0, false},
+      {"  whole-frame copy", get("BM_CopyAll", 1e6), "us", 0, false},
+      {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
+      {"full keyless cycle as a process, presentations/s",
+       whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
+  };
+  std::printf("\n%-56s %12s %12s  %s\n", "figure", "measured", "goal", "");
+  for (const Row& r : rows) {
+    char measured[32] = "-", goal[32] = "";
+    if (r.value >= 0) std::snprintf(measured, sizeof measured, "%.*f %s", r.value < 100 ? 1 : 0, r.value, r.unit);
+    if (r.goal > 0) std::snprintf(goal, sizeof goal, "%s %.0f %s", r.at_least ? ">" : "<", r.goal, r.unit);
+    const char* verdict = r.goal <= 0 || r.value < 0 ? ""
+                          : (r.at_least ? r.value > r.goal : r.value < r.goal) ? "met" : "NOT MET";
+    std::printf("%-56s %12s %12s  %s\n", r.figure, measured, goal, verdict);
+  }
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TableReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  print_table(reporter.best);
+  return 0;
+}
