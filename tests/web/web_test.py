@@ -207,11 +207,16 @@ class WebPage(unittest.TestCase):
 
         # Space: in a paced scene (750 frames, 15 s), a new scene and so a
         # new bar of music follows at once; without it, nothing for 2 s.
-        b.wait_for("(() => { const z = window.zantrivo, n = z.presentations;"
-                   " return new Promise(r => setTimeout(() => r(z.presentations - n < 70), 1000)); })()", 30)
-        bars = b.eval("window.zantrivo.soundSwaps")
-        time.sleep(2)
-        self.assertEqual(b.eval("window.zantrivo.soundSwaps"), bars)
+        paced = ("(() => { const z = window.zantrivo, n = z.presentations;"
+                 " return new Promise(r => setTimeout(() => r(z.presentations - n < 70), 1000)); })()")
+        for _ in range(3):  # a scene may happen to end by itself meanwhile
+            b.wait_for(paced, 30)
+            bars = b.eval("window.zantrivo.soundSwaps")
+            time.sleep(2)
+            if b.eval("window.zantrivo.soundSwaps") == bars:
+                break
+        else:
+            self.fail("no two quiet seconds in a paced scene")
         b.key(" ", "Space", 32, " ")
         b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 2)
 
