@@ -127,6 +127,7 @@
     stopSound();
     if (state.state === 'failed') return;
     state.state = 'ended';
+    if (!state.presentations) page.canvas.hidden = true;  // --help, --version
     if (code !== 0) fail(state.message || `zantrivo: ended with status ${code}`);
     else if (!headless && !output.length) page.hint.textContent = 'The show has ended. Reload the page to see it again.';
     else page.hint.textContent = '';
