@@ -36,6 +36,10 @@
   const needs = [
     ['WebAssembly', () => typeof WebAssembly === 'object' && WebAssembly.Module.imports],
     ['64-bit integers for WebAssembly (BigInt)', () => typeof BigInt64Array === 'function'],
+    // A function that returns v128.const 0: the module is built with SIMD.
+    ['WebAssembly SIMD', () => WebAssembly.validate(new Uint8Array([
+      0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
+      10, 22, 1, 20, 0, 0xfd, 12, ...new Array(16).fill(0), 0x0b]))],
     ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d')],
     ['MessageChannel', () => typeof MessageChannel === 'function'],
     ['fetch', () => typeof fetch === 'function'],

@@ -135,10 +135,15 @@ class WebPage(unittest.TestCase):
                 self.assertEqual(self.browser.eval("document.getElementById('message').textContent"), line)
 
     def test_a_missing_browser_feature_gets_one_line(self):
-        for feature, words in [("WebAssembly", "no WebAssembly"), ("MessageChannel", "no MessageChannel")]:
-            with self.subTest(feature):
+        cases = [  # what the page's own script finds missing, and the words it says
+            ("delete window.WebAssembly;", "no WebAssembly"),
+            ("WebAssembly.validate = () => false;", "no WebAssembly SIMD"),
+            ("delete window.MessageChannel;", "no MessageChannel"),
+        ]
+        for source, words in cases:
+            with self.subTest(source):
                 script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True,
-                                           source=f"delete window.{feature};")["identifier"]
+                                           source=source)["identifier"]
                 try:
                     self.open()
                     message = self.browser.eval("document.getElementById('message').textContent")
