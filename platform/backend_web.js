@@ -239,7 +239,7 @@
   };
   function virtualKey(e) {
     if (e.ctrlKey || e.altKey || e.metaKey) return 0;
-    if (/^Numpad[0-9]$/.test(e.code) && /^[0-9]$/.test(e.key)) return 0x60 + Number(e.key);
+    if (/^Numpad[0-9]$/.test(e.code)) return 0x60 + Number(e.code[6]);  // Num Lock or not, as SDL
     if (e.code === 'NumpadEnter') return 13;
     if (e.key in named) return named[e.key];
     const f = /^F([1-9]|10)$/.exec(e.key);

@@ -159,7 +159,7 @@ class WebPage(unittest.TestCase):
             ("a", "KeyA", {}, 65), ("A", "KeyA", {"shiftKey": True}, 65), ("p", "KeyP", {}, 80),
             ("q", "KeyA", {}, 81),  # a French keyboard: the character counts, as in SDL
             ("1", "Digit1", {}, 49), ("!", "Digit1", {"shiftKey": True}, 49),
-            ("1", "Numpad1", {}, 0x61), ("0", "Numpad0", {}, 0x60), ("End", "Numpad1", {}, 0),
+            ("1", "Numpad1", {}, 0x61), ("0", "Numpad0", {}, 0x60), ("End", "Numpad1", {}, 0x61),
             ("Escape", "Escape", {}, 27), (" ", "Space", {}, 32), ("Enter", "Enter", {}, 13),
             ("Enter", "NumpadEnter", {}, 13), ("Backspace", "Backspace", {}, 8), ("Tab", "Tab", {}, 9),
             ("ArrowLeft", "ArrowLeft", {}, 0x25), ("ArrowDown", "ArrowDown", {}, 0x28),
