@@ -4,7 +4,8 @@ protocol (cdp.py) against the native program:
 - the page's deterministic mode gives the native headless run's digests,
   frame by frame and for the sound, with and without a key script;
 - a bad address or a missing browser feature gives one clear line, the
-  same line the native option reader prints for the same options;
+  same line the native option reader prints for the same options; without
+  Web Audio the show runs silent and says so;
 - the live page: the canvas always holds a picture, 'p' holds it, Space
   starts the next scene, a click starts the sound, Escape ends the show,
   and the console stays free of errors. It leaves a screenshot of the page
@@ -172,6 +173,21 @@ class WebPage(unittest.TestCase):
                 init = json.dumps({"key": key, "code": code, **mods})
                 self.assertEqual(self.browser.eval(
                     f"window.zantrivo.virtualKey(new KeyboardEvent('keydown', {init}))"), vk)
+
+    def test_without_web_audio_the_show_runs_silent_with_a_hint(self):
+        b = self.browser
+        script = b.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                        source="delete window.AudioContext; delete window.webkitAudioContext;")["identifier"]
+        try:
+            self.open()
+            b.wait_for("window.zantrivo.presentations > 200", 60)
+            b.click(400, 200)
+            self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.sound]"), ["running", "off"])
+            self.assertEqual(b.eval("document.getElementById('hint').textContent"),
+                             "This browser has no Web Audio: the show runs silent.")
+            self.assertEqual(b.errors(), [])
+        finally:
+            b.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=script)
 
     def test_the_live_page(self):
         b = self.browser
