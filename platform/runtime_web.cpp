@@ -1,6 +1,6 @@
 // The C++ runtime of the browser build has no exception support, so the
-// library's throws (a failed allocation, in practice) end the run
-// with one clear line, as our own layer fails everywhere else.
+// library's throws (a failed allocation, in practice) end the run with one
+// clear line, as our own layer fails everywhere else.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +23,8 @@ int __cxa_thread_atexit(void (*dtor)(void*), void* object, void* dso) {
 
 // Where asyncify keeps the wasm call stack while the browser has a turn;
 // the page writes two words at its start (the next free byte and the end)
-// before each unwinding. The show's deepest wait is a dozen calls down.
+// before each unwinding. Only the locals of the calls between _start and
+// the waiting import are kept there, far less than this.
 // Handed over before main, from a constructor: in a command module every
 // export but _start would run the constructors again.
 namespace {
