@@ -226,23 +226,23 @@ int32_t first_index(const int32_t* a, int32_t n, int32_t value) {
 }
 }  // namespace
 
-int32_t sample_min(const Sample* s) {
+WIDE_LOOPS int32_t sample_min(const Sample* s) {
   if (!has_values(s)) return 0;
   return lowest(s->elements.data(), s->count);
 }
 
-int32_t sample_max(const Sample* s) {
+WIDE_LOOPS int32_t sample_max(const Sample* s) {
   if (!has_values(s)) return 0;
   return highest(s->elements.data(), s->count);
 }
 
-int32_t sample_index_of_min(const Sample* s) {
+WIDE_LOOPS int32_t sample_index_of_min(const Sample* s) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, lowest(a, s->count));
 }
 
-int32_t sample_index_of_max(const Sample* s) {
+WIDE_LOOPS int32_t sample_index_of_max(const Sample* s) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, highest(a, s->count));

@@ -63,11 +63,23 @@ void sound_sine(Sample* s, int32_t frequency) {
   // period, then copy it forward in doubling runs.
   const int32_t period = sound_rate / std::gcd(step, sound_rate);
   const int32_t first = std::min(n, period);
-  int32_t phase = 0;
-  for (int32_t i = 0; i < first; ++i) {
-    out[i] = t[phase];
-    phase += step;
-    if (phase >= sound_rate) phase -= sound_rate;
+  // Value i is t[(i * step) mod 44100]. Eight phases a stride apart each
+  // step by eight strides, so the wrap-arounds no longer form one chain.
+  constexpr int32_t lanes = 8;
+  const int32_t stride = int32_t((int64_t{step} * lanes) % sound_rate);
+  int32_t phase[lanes];
+  for (int32_t j = 0; j < lanes; ++j) phase[j] = int32_t((int64_t{step} * j) % sound_rate);
+  int32_t i = 0;
+  for (; i + lanes <= first; i += lanes)
+    for (int32_t j = 0; j < lanes; ++j) {
+      out[i + j] = t[phase[j]];
+      phase[j] += stride;
+      if (phase[j] >= sound_rate) phase[j] -= sound_rate;
+    }
+  for (int32_t p = phase[0]; i < first; ++i) {
+    out[i] = t[p];
+    p += step;
+    if (p >= sound_rate) p -= sound_rate;
   }
   for (int32_t filled = first; filled < n;) {
     const int32_t run = std::min(filled, n - filled);

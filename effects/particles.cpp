@@ -4,11 +4,15 @@
 #include <new>
 #include <vector>
 
+#include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-
-#include "raster/report.hpp"
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
 
 bool particles_report_on = false;
 
@@ -106,28 +110,54 @@ struct WaterRow {
   // After act returns `next`, only the states of `next` and the one after it
   // can have changed among the pixels still to come. The edge columns are
   // tested one by one: one of their neighbours is outside.
+  // The found set of the block of lanes base .. base + 15, worked through
+  // in scan order; returns where the scan goes on after the block.
+  int32_t right_block(int32_t base, uint32_t m) const {
+    while (m) {
+      const int32_t at = base + std::countr_zero(m);
+      const int32_t next = act(at, 1);
+      if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
+        m &= m - 1;
+        continue;
+      }
+      if (next >= base + 16) return next;
+      const int32_t lane = next - base;
+      m &= ~0u << (lane + 2);
+      m |= movable_inside(next) << lane;
+      if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
+    }
+    return base + 16;
+  }
+
+  int32_t left_block(int32_t base, uint32_t m) const {
+    while (m) {
+      const int32_t lane_at = std::bit_width(m) - 1;
+      const int32_t next = act(base + lane_at, -1);
+      if (next == base + lane_at - 1 && row[next] != c) {
+        m ^= 1u << lane_at;
+        continue;
+      }
+      if (next < base) return next;
+      const int32_t lane = next - base;
+      m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
+      m |= movable_inside(next) << lane;
+      if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
+    }
+    return base - 1;
+  }
+
+  // After act returns `next`, only the states of `next` and the one after it
+  // can have changed among the pixels still to come. The edge columns are
+  // tested one by one: one of their neighbours is outside. Short of the far
+  // edge, one last block overlaps the one before and takes only the lanes
+  // not yet scanned.
   void flow_right() const {
     int32_t x = 0;
     while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
-    while (x + 16 < width) {
-      int32_t after_block = x + 16;
-      for (uint32_t m = movable16(x); m;) {
-        const int32_t at = x + std::countr_zero(m);
-        const int32_t next = act(at, 1);
-        if (next == at + 1 && row[next] != c) {  // fell or stepped back: nothing ahead changed
-          m &= m - 1;
-          continue;
-        }
-        if (next >= x + 16) {
-          after_block = next;
-          break;
-        }
-        const int32_t lane = next - x;
-        m &= ~0u << (lane + 2);
-        m |= movable_inside(next) << lane;
-        if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
-      }
-      x = after_block;
+    while (x + 16 < width) x = right_block(x, movable16(x));
+    if (width >= 18 && x >= 1 && x < width - 1) {
+      const int32_t base = width - 17;
+      x = right_block(base, movable16(base) & (~0u << (x - base)));
     }
     while (x < width) x = movable(x) ? act(x, 1) : x + 1;
   }
@@ -135,27 +165,8 @@ struct WaterRow {
   void flow_left() const {
     int32_t x = width - 1;
     while (x >= width - 1 && x >= 0) x = movable(x) ? act(x, -1) : x - 1;
-    while (x >= 16) {
-      const int32_t base = x - 15;
-      int32_t after_block = base - 1;
-      for (uint32_t m = movable16(base); m;) {
-        const int32_t lane_at = std::bit_width(m) - 1;
-        const int32_t next = act(base + lane_at, -1);
-        if (next == base + lane_at - 1 && row[next] != c) {
-          m ^= 1u << lane_at;
-          continue;
-        }
-        if (next < base) {
-          after_block = next;
-          break;
-        }
-        const int32_t lane = next - base;
-        m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
-        m |= movable_inside(next) << lane;
-        if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
-      }
-      x = after_block;
-    }
+    while (x >= 16) x = left_block(x - 15, movable16(x - 15));
+    if (width >= 18 && x >= 1 && x <= width - 2) x = left_block(1, movable16(1) & ((1u << x) - 1u));
     while (x >= 0) x = movable(x) ? act(x, -1) : x - 1;
   }
 };
@@ -182,12 +193,38 @@ uint32_t sparks16(const uint32_t* row, int32_t x) {
 #endif
 }
 
-int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
   for (; x + 16 <= width; x += 16)
     if (const uint32_t m = sparks16(row, x)) return x + std::countr_zero(m);
   for (; x < width; ++x)
     if (is_spark(row[x])) return x;
   return width;
+}
+
+#if WIDE_AVX2_CODE
+// The same search 32 lanes at a time.
+WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+  const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
+  const __m256i red_only = _mm256_set1_epi32(0xFFFF);
+  for (; x + 32 <= width; x += 32) {
+    uint32_t m = 0;
+    for (int k = 0; k < 4; ++k) {
+      const __m256i p = _mm256_and_si256(
+          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k)), channels);
+      const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
+      m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
+    }
+    if (m) return x + std::countr_zero(m);
+  }
+  return next_spark_base(row, width, x);
+}
+#endif
+
+int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return next_spark_avx2(row, width, x);
+#endif
+  return next_spark_base(row, width, x);
 }
 
 template <int Dir>

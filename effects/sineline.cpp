@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool sineline_report_on = false;
 
@@ -53,6 +54,24 @@ void sineline_randomize(SineLine* line) {
   l.amp3 = {w / 8, h / 8};
 }
 
+namespace {
+// Point i's phases are the first point's plus i steps, modulo the table:
+// each point on its own, so the loop vectorizes.
+WIDE_LOOPS void advance_points(int32_t* p, int32_t n, int32_t cx, int32_t cy, SinePair a1, SinePair a2,
+                               SinePair a3, SinePair m1, SinePair m2, SinePair m3, SinePair s1,
+                               SinePair s2, SinePair s3) {
+  auto phase = [](int32_t a, int32_t s, int32_t i) {
+    return int32_t((uint32_t(a) + uint32_t(i) * uint32_t(s)) & uint32_t(sine_mask));
+  };
+  for (int32_t i = 0; i < n; ++i) {
+    p[2 * i] = sine_term_sum(cx, m1.x, phase(a1.x, s1.x, i), m2.x, phase(a2.x, s2.x, i), m3.x,
+                             phase(a3.x, s3.x, i));
+    p[2 * i + 1] = sine_term_sum(cy, m1.y, phase(a1.y, s1.y, i), m2.y, phase(a2.y, s2.y, i), m3.y,
+                                 phase(a3.y, s3.y, i));
+  }
+}
+}  // namespace
+
 void sineline_advance(SineLine* line) {
   if (!usable(line)) return;
   SineLine& l = *line;
@@ -60,19 +79,10 @@ void sineline_advance(SineLine* line) {
   l.amp1 = {w >> 1, h >> 1};
   l.amp2 = {w >> 2, h >> 2};
   l.amp3 = {w >> 3, h >> 3};
-  // Locals throughout: a store to the points could otherwise alias the
-  // record's fields and make the compiler reload them at every point.
-  SinePair a1 = l.phase1, a2 = l.phase2, a3 = l.phase3;
-  const SinePair m1 = l.amp1, m2 = l.amp2, m3 = l.amp3, s1 = l.step1, s2 = l.step2, s3 = l.step3;
-  const int32_t n = l.point_count;
-  int32_t* p = l.points.data();
-  for (int32_t i = 0; i < n; ++i, p += 2) {
-    p[0] = sine_term_sum(w >> 1, m1.x, a1.x, m2.x, a2.x, m3.x, a3.x);
-    p[1] = sine_term_sum(h >> 1, m1.y, a1.y, m2.y, a2.y, m3.y, a3.y);
-    sine_pair_step(a1, s1);
-    sine_pair_step(a2, s2);
-    sine_pair_step(a3, s3);
-  }
+  // By value: a store to the points could otherwise alias the record's
+  // fields and make the compiler reload them at every point.
+  advance_points(l.points.data(), l.point_count, w >> 1, h >> 1, l.phase1, l.phase2, l.phase3, l.amp1,
+                 l.amp2, l.amp3, l.step1, l.step2, l.step3);
   sine_pair_step(l.phase1, l.speed1);
   sine_pair_step(l.phase2, l.speed2);
   sine_pair_step(l.phase3, l.speed3);
@@ -146,12 +156,27 @@ const CurtainTables& curtain_tables(uint32_t colour, int32_t levels) {
 // of spans over the current row. A row that is one flat colour, as the sky
 // usually is, takes its results from a short table of that colour blended
 // 0, 1, 2, ... times.
-void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
-  const int32_t w = image->width, h = image->height;
-  struct Span {
-    int32_t x, lo, hi;
-  };
+struct Span {
+  int32_t x, lo, hi;
+};
+struct Event {
+  int32_t x, step;
+};
+// The sweep's working arrays, kept from frame to frame so that drawing
+// allocates nothing once they have grown.
+struct StackScratch {
   std::vector<Span> spans;
+  std::vector<uint32_t> at, fill;
+  std::vector<Event> events;
+  std::vector<int32_t> k;
+  std::vector<uint32_t> flat, cur;
+};
+
+WIDE_LOOPS void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
+  const int32_t w = image->width, h = image->height;
+  static thread_local StackScratch scratch;
+  std::vector<Span>& spans = scratch.spans;
+  spans.clear();
   int32_t first = h, last = -1;
   for (size_t l = 0; l < count; ++l) {
     const SineLine& line = *lines[l];
@@ -172,24 +197,25 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   // Each span starts counting at its top row and stops after its bottom
   // row: two events, sorted by row (a counting sort).
   const size_t rows = size_t(last - first) + 2;
-  std::vector<uint32_t> at(rows + 1, 0);
+  std::vector<uint32_t>& at = scratch.at;
+  at.assign(rows + 1, 0);
   for (const Span& s : spans) {
     ++at[size_t(s.lo - first) + 1];
     ++at[size_t(s.hi - first) + 2];
   }
   for (size_t r = 1; r <= rows; ++r) at[r] += at[r - 1];
-  struct Event {
-    int32_t x, step;
-  };
-  std::vector<Event> events(spans.size() * 2);
+  std::vector<Event>& events = scratch.events;
+  events.resize(spans.size() * 2);
   {
-    std::vector<uint32_t> fill(at.begin(), at.end() - 1);
+    std::vector<uint32_t>& fill = scratch.fill;
+    fill.assign(at.begin(), at.end() - 1);
     for (const Span& s : spans) {
       events[fill[size_t(s.lo - first)]++] = {s.x, 1};
       events[fill[size_t(s.hi - first) + 1]++] = {s.x, -1};
     }
   }
-  std::vector<int32_t> k(size_t(w), 0);
+  std::vector<int32_t>& k = scratch.k;
+  k.assign(size_t(w), 0);
   const CurtainTables* tables = nullptr;
   const uint32_t colour = lines[0]->colour;
   // While rows are flat in one colour, cur holds the finished row: it
@@ -197,8 +223,9 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
   // is a plain copy of it.
   bool cur_valid = false;
   uint32_t flat_colour = 0;
-  std::vector<uint32_t> flat;  // flat_colour blended 0 .. count times
-  std::vector<uint32_t> cur(size_t(w), 0);
+  std::vector<uint32_t>& flat = scratch.flat;  // flat_colour blended 0 .. count times
+  std::vector<uint32_t>& cur = scratch.cur;
+  cur.assign(size_t(w), 0);
   for (int32_t r = first; r <= last; ++r) {
     uint32_t* p = &image->pixels[size_t(r) * size_t(w)];
     const Event* e = events.data() + at[size_t(r - first)];
@@ -239,18 +266,19 @@ void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx)
 // (x + 1, y1) moves to the next column after its first max(1, m / 2)
 // points, m being the rise |y1 - y0|, and never again: two vertical runs,
 // each clipped to the image.
-void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
-  const int64_t w = image->width, h = image->height;
-  uint32_t* px = image->pixels.data();
+template <bool clip>
+void unit_polyline_on(uint32_t* px, int64_t w, int64_t h, const SineLine& line, uint32_t c, int64_t last) {
   auto run = [&](int64_t col, int64_t from, int64_t to) {
-    if (col < 0 || col >= w) return;
-    const int64_t lo = std::max<int64_t>(std::min(from, to), 0);
-    const int64_t hi = std::min<int64_t>(std::max(from, to), h - 1);
+    if (clip && (col < 0 || col >= w)) return;
+    int64_t lo = std::min(from, to), hi = std::max(from, to);
+    if (clip) {
+      lo = std::max<int64_t>(lo, 0);
+      hi = std::min<int64_t>(hi, h - 1);
+    }
     uint32_t* p = px + size_t(lo > hi ? 0 : lo) * size_t(w) + size_t(col);
     for (int64_t y = lo; y <= hi; ++y, p += w) *p = c;
   };
   const uint32_t top = uint32_t(line.position.y);
-  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
   int64_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
   for (int64_t i = 0; i < last; ++i) {
     const int64_t y1 = int32_t(uint32_t(sineline_y(line, int32_t(i + 1))) + top);
@@ -263,6 +291,20 @@ void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
       run(i + 1, y0 + sy * (j + 1), y1);
     y0 = y1;
   }
+}
+
+void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
+  const int64_t w = image->width, h = image->height;
+  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
+  // A wave inside its band, as the show's always are, needs no clipping.
+  bool inside = last < w;
+  const uint32_t top = uint32_t(line.position.y);
+  for (int64_t i = 0; inside && i <= last; ++i)
+    inside = uint32_t(int32_t(uint32_t(sineline_y(line, int32_t(i))) + top)) < uint64_t(h);
+  if (inside)
+    unit_polyline_on<false>(image->pixels.data(), w, h, line, c, last);
+  else
+    unit_polyline_on<true>(image->pixels.data(), w, h, line, c, last);
 }
 }  // namespace
 

@@ -21,10 +21,14 @@
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
 #include "platform/screenshot.hpp"
+#include "platform/sdl_api.hpp"
 #include "platform/system.hpp"
 #include "platform/viewport.hpp"
 
 namespace {
+// Loaded by the first window; every SDL and Xlib call goes through it.
+const SdlApi* api = nullptr;
+
 // SDL keys to the virtual-key codes the keyboard module translates.
 int32_t virtual_key(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
@@ -76,7 +80,7 @@ int on_x_error(::Display* d, XErrorEvent* e) {
 
 bool env_is(const char* name, const char* value) {
   const char* v = std::getenv(name);
-  return v && SDL_strcasecmp(v, value) == 0;
+  return v && api->SDL_strcasecmp(v, value) == 0;
 }
 
 class SdlBackend final : public Backend {
@@ -91,70 +95,76 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "zantrivo: no display available (DISPLAY is not set); use --headless to run without a window\n");
       return false;
     }
+    std::string error;
+    api = sdl_api_load(error);
+    if (!api) {
+      std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", error.c_str());
+      return false;
+    }
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
-      SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       // SDL's reason does not say which display it tried.
       const char* name = std::getenv("DISPLAY");
       const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
       std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
-                   SDL_GetError(), tried.c_str());
+                   api->SDL_GetError(), tried.c_str());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
     // accept those when they were asked for by name.
-    const char* driver = SDL_GetCurrentVideoDriver();
+    const char* driver = api->SDL_GetCurrentVideoDriver();
     const std::string d = driver ? driver : "";
     const bool real = d == "x11" || d == "wayland" || d == "kmsdrm";
     if (!real && !env_is("SDL_VIDEODRIVER", d.c_str())) {
       std::fprintf(stderr, "zantrivo: no display available (SDL video driver '%s'); use --headless to run without a window\n",
                    d.c_str());
-      SDL_Quit();
+      api->SDL_Quit();
       return false;
     }
     // The show reads the pointer by polling and never types text: dropping
     // these events keeps the one-event-per-frame pump free for keys.
-    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-    SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
-    SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
-    SDL_StopTextInput();
-    if (d == "x11") XSetIOErrorHandler(on_display_lost);
+    api->SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    api->SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+    api->SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    api->SDL_StopTextInput();
+    if (d == "x11") api->XSetIOErrorHandler(on_display_lost);
     return true;
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
-      SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-      SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
+      api->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+      api->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
       const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                            (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-      window_ = SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+      window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                  flags);
       if (!window_) return false;
-      renderer_ = SDL_CreateRenderer(window_, -1, 0);
+      renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
         // into the window ourselves: use SDL's own drawing onto the
         // window's plain framebuffer instead.
-        SDL_DestroyRenderer(renderer_);
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        api->SDL_DestroyRenderer(renderer_);
+        api->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       }
-      if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
     } else if (!fullscreen_) {
       // Fullscreen owns the window's size; the snap-back waits for its end.
-      SDL_SetWindowSize(window_, ww, wh);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      SDL_ShowWindow(window_);
+      api->SDL_SetWindowSize(window_, ww, wh);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      api->SDL_ShowWindow(window_);
     }
     if (!texture_ || tex_w_ != w || tex_h_ != h) {
-      if (texture_) SDL_DestroyTexture(texture_);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      if (texture_) api->SDL_DestroyTexture(texture_);
+      texture_ = api->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       tex_w_ = w;
       tex_h_ = h;
       last_.clear();
@@ -164,7 +174,7 @@ class SdlBackend final : public Backend {
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
-    SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
+    api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     // Kept for F12, which names it after the presentation count.
     last_.assign(pixels, pixels + size_t(w) * size_t(h));
     presented_since_poll_ = true;
@@ -178,23 +188,23 @@ class SdlBackend final : public Backend {
       return true;
     }
     SDL_Event e;
-    while (SDL_PollEvent(&e))
+    while (api->SDL_PollEvent(&e))
       if (translate(e, event)) return true;
     // Two pumps with no presentation between them come from the pause
     // loop: there an empty pump waits a little for the next event instead
     // of spinning. A frame's own pump never waits.
     const bool idle = !presented_since_poll_;
     presented_since_poll_ = false;
-    if (idle && SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+    if (idle && api->SDL_WaitEventTimeout(&e, idle_wait_ms)) {
       if (translate(e, event)) return true;
-      while (SDL_PollEvent(&e))
+      while (api->SDL_PollEvent(&e))
         if (translate(e, event)) return true;
     }
     return false;
   }
 
-  uint32_t ticks_ms() override { return SDL_GetTicks(); }
-  void sleep_ms(uint32_t ms) override { SDL_Delay(ms); }
+  uint32_t ticks_ms() override { return api->SDL_GetTicks(); }
+  void sleep_ms(uint32_t ms) override { api->SDL_Delay(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_ || window_gone) return false;
@@ -202,11 +212,11 @@ class SdlBackend final : public Backend {
     // device motion, so it misses warps and synthetic moves.
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+    if (api->SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
       ::Window root = 0, child = 0;
       int rx = 0, ry = 0, wx = 0, wy = 0;
       unsigned mask = 0;
-      if (!XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx,
+      if (!api->XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx,
                          &wy, &mask))
         return false;  // the pointer is on another screen
       sx = rx;
@@ -215,14 +225,14 @@ class SdlBackend final : public Backend {
       return true;
     }
     int gx = 0, gy = 0, wx = 0, wy = 0;
-    SDL_GetGlobalMouseState(&gx, &gy);
-    SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
+    api->SDL_GetGlobalMouseState(&gx, &gy);
+    api->SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
     sx = gx;
     sy = gy;
     viewport_to_picture(view(), gx - wx, gy - wy, x, y);
     return true;
   }
-  void hide_cursor() override { SDL_ShowCursor(SDL_DISABLE); }
+  void hide_cursor() override { api->SDL_ShowCursor(SDL_DISABLE); }
 
   bool sound_open() override {
     if (mute_) return false;
@@ -233,8 +243,8 @@ class SdlBackend final : public Backend {
     return opened;
   }
   bool open_device() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-      std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", SDL_GetError());
+    if (api->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", api->SDL_GetError());
       return false;
     }
     SDL_AudioSpec want{};
@@ -245,20 +255,20 @@ class SdlBackend final : public Backend {
     want.callback = &SdlBackend::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+    device_ = api->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
     if (!device_) {
-      std::fprintf(stderr, "zantrivo: warning: no sound device (%s); the show runs silent\n", SDL_GetError());
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      std::fprintf(stderr, "zantrivo: warning: no sound device (%s); the show runs silent\n", api->SDL_GetError());
+      api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
-    SDL_PauseAudioDevice(device_, 0);
+    api->SDL_PauseAudioDevice(device_, 0);
     return true;
   }
   void sound_lock() override {
-    if (device_) SDL_LockAudioDevice(device_);
+    if (device_) api->SDL_LockAudioDevice(device_);
   }
   void sound_unlock() override {
-    if (device_) SDL_UnlockAudioDevice(device_);
+    if (device_) api->SDL_UnlockAudioDevice(device_);
   }
   // Both run with the device locked, or before the device exists.
   void sound_loop(const int16_t* samples, int32_t count) override {
@@ -270,17 +280,17 @@ class SdlBackend final : public Backend {
 
   void shutdown() override {
     if (device_) {
-      SDL_CloseAudioDevice(device_);
+      api->SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
     if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
-    if (texture_) SDL_DestroyTexture(texture_);
-    if (renderer_) SDL_DestroyRenderer(renderer_);
-    if (window_) SDL_DestroyWindow(window_);
+    if (texture_) api->SDL_DestroyTexture(texture_);
+    if (renderer_) api->SDL_DestroyRenderer(renderer_);
+    if (window_) api->SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    if (inited_) SDL_Quit();
+    if (inited_) api->SDL_Quit();
     inited_ = false;
   }
 
@@ -295,7 +305,7 @@ class SdlBackend final : public Backend {
   // may have had the last word on its size).
   Viewport view() const {
     int ow = 0, oh = 0;
-    if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    if (renderer_) api->SDL_GetRendererOutputSize(renderer_, &ow, &oh);
     return viewport_fit(ow, oh, tex_w_, tex_h_);
   }
 
@@ -305,10 +315,10 @@ class SdlBackend final : public Backend {
     if (!texture_ || last_.empty() || window_gone) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
-    SDL_RenderPresent(renderer_);
+    api->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    api->SDL_RenderClear(renderer_);
+    api->SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    api->SDL_RenderPresent(renderer_);
   }
 
   // F11, Alt+Enter and F12; true when the key was one of them. Held keys
@@ -317,9 +327,9 @@ class SdlBackend final : public Backend {
   // software rasterizer, as on a display server without a GPU.
   bool emulated_gl() {
     SDL_RendererInfo info;
-    if (SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    if (api->SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
     using GetString = const unsigned char* (*)(unsigned int);
-    auto get_string = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    auto get_string = reinterpret_cast<GetString>(api->SDL_GL_GetProcAddress("glGetString"));
     if (!get_string) return false;
     constexpr unsigned int gl_renderer = 0x1F01;
     const unsigned char* name = get_string(gl_renderer);
@@ -377,15 +387,15 @@ class SdlBackend final : public Backend {
 
   void set_fullscreen(bool on) {
     if (!window_) return;
-    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    if (api->SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
       std::fprintf(stderr, "zantrivo: cannot %s fullscreen: %s\n", on ? "enter" : "leave",
-                   SDL_GetError());
+                   api->SDL_GetError());
       return;
     }
     fullscreen_ = on;
     if (!on) {
-      SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
-      SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     x11_place_without_wm();
     redraw();
@@ -396,9 +406,9 @@ class SdlBackend final : public Backend {
   void watch_x11_window() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
     x11_window = info.info.x11.window;
-    previous_error_handler = XSetErrorHandler(on_x_error);
+    previous_error_handler = api->XSetErrorHandler(on_x_error);
   }
 
   // SDL asks the window manager for desktop fullscreen and believes it got
@@ -407,30 +417,30 @@ class SdlBackend final : public Backend {
   void x11_place_without_wm() {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
     ::Display* d = info.info.x11.display;
     // An EWMH manager announces itself on the root window. One that died
     // may have left the property behind: then only SDL's request is made.
-    const Atom check = XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    const Atom check = api->XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
     if (check != None) {
       Atom type = None;
       int format = 0;
       unsigned long count = 0, after = 0;
       unsigned char* data = nullptr;
-      const int rc = XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+      const int rc = api->XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
                                         &type, &format, &count, &after, &data);
-      if (data) XFree(data);
+      if (data) api->XFree(data);
       if (rc == Success && type == XA_WINDOW && count == 1) return;
     }
     SDL_Rect r{};
-    if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
+    if (api->SDL_GetDisplayBounds(std::max(0, api->SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
     if (!fullscreen_) {
       const int w = tex_w_ * scale_, h = tex_h_ * scale_;
       r = SDL_Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
     }
-    XMoveResizeWindow(d, info.info.x11.window, r.x, r.y, unsigned(r.w), unsigned(r.h));
-    if (fullscreen_) XRaiseWindow(d, info.info.x11.window);
-    XSync(d, False);
+    api->XMoveResizeWindow(d, info.info.x11.window, r.x, r.y, unsigned(r.w), unsigned(r.h));
+    if (fullscreen_) api->XRaiseWindow(d, info.info.x11.window);
+    api->XSync(d, False);
   }
 
   // The last presented frame, named after its presentation: the count has

@@ -8,6 +8,15 @@
 #if defined(__x86_64__) && defined(__linux__) && defined(__GNUC__) && !defined(__clang__) && \
     !defined(__SANITIZE_ADDRESS__)
 #define WIDE_LOOPS __attribute__((target_clones("avx2", "default")))
+// For hand-written AVX2 code beside a baseline version: the attribute for
+// the AVX2 function, and whether this processor may run it.
+#define WIDE_AVX2_CODE 1
+#define WIDE_AVX2 __attribute__((target("avx2")))
+inline bool wide_avx2() {
+  static const bool yes = __builtin_cpu_supports("avx2");
+  return yes;
+}
 #else
 #define WIDE_LOOPS
+#define WIDE_AVX2_CODE 0
 #endif

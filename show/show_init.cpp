@@ -14,9 +14,19 @@
 void show_draw_backdrop() {
   // 63 nested one-pixel frames; the colour is the plain product, so from
   // i = 32 on the blue part carries into green.
-  for (int32_t i = 0; i < 64; ++i)
-    img_fill_rect(g_show.screen.get(), i, i, screen_width - 2 * i, screen_height - 2 * i,
-                  uint32_t(i) * 0x010408u);
+  // Each frame covers all but the ring of the one before, so only that
+  // ring of each stays visible: drawn as four one-pixel strips, with the
+  // innermost frame filled whole.
+  Image* screen = g_show.screen.get();
+  constexpr int32_t w = screen_width, h = screen_height;
+  for (int32_t i = 0; i < 63; ++i) {
+    const uint32_t c = uint32_t(i) * 0x010408u;
+    img_fill_rect(screen, i, i, w - 2 * i, 1, c);
+    img_fill_rect(screen, i, h - 1 - i, w - 2 * i, 1, c);
+    img_fill_rect(screen, i, i + 1, 1, h - 2 * i - 2, c);
+    img_fill_rect(screen, w - 1 - i, i + 1, 1, h - 2 * i - 2, c);
+  }
+  img_fill_rect(screen, 63, 63, w - 126, h - 126, 63u * 0x010408u);
 }
 
 namespace {
