@@ -6,8 +6,10 @@
 # directory: index.html, zantrivo.js and zantrivo.wasm.
 find_program(WASM_OPT wasm-opt REQUIRED)
 
+# The desktop's own platform files: SDL and what it loads, the captures,
+# the signals. A new one that needs the desktop joins this list.
 list(FILTER ZANTRIVO_SOURCES EXCLUDE REGEX
-  "/platform/(backend_sdl|alsa_quiet|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
+  "/platform/(backend_sdl|sdl_api|alsa_quiet|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
 add_executable(zantrivo_raw platform/main_web.cpp ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
 target_include_directories(zantrivo_raw PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERSION}")
