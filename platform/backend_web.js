@@ -40,7 +40,7 @@
     ['WebAssembly SIMD', () => WebAssembly.validate(new Uint8Array([
       0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
       10, 22, 1, 20, 0, 0xfd, 12, ...new Array(16).fill(0), 0x0b]))],
-    ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d')],
+    ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d', { alpha: false })],
     ['MessageChannel', () => typeof MessageChannel === 'function'],
     ['fetch', () => typeof fetch === 'function'],
     ['performance.now', () => typeof performance === 'object' && performance.now],
@@ -245,7 +245,8 @@
     const f = /^F([1-9]|10)$/.exec(e.key);
     if (f) return 0x70 + Number(f[1]) - 1;
     if (e.key.length === 1 && /^[a-z0-9]$/i.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
-    const c = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);  // other layouts' letters
+    // Letters of a non-Latin layout by their place on the keyboard.
+    const c = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
     return c ? (c[1] || c[2]).charCodeAt(0) : 0;
   }
   state.virtualKey = virtualKey;  // for the key table's test
