@@ -64,3 +64,9 @@ inline int32_t sine_term_sum(int32_t centre, int32_t a1, int32_t p1, int32_t a2,
                        uint32_t(a3) * uint32_t(int32_t(sine_table[size_t(p3 & sine_mask)]));
   return int32_t(uint32_t(centre) + uint32_t(int32_t(sum) >> 16));
 }
+
+// The n points of the scheme, x and y in turn from p on: point i's phases
+// are the first point's (a1, a2, a3) plus i steps, modulo the table.
+void sine_terms_points(int32_t* p, int32_t n, int32_t cx, int32_t cy, SinePair a1, SinePair a2,
+                       SinePair a3, SinePair m1, SinePair m2, SinePair m3, SinePair s1, SinePair s2,
+                       SinePair s3);

@@ -1,5 +1,7 @@
 #include "effects/sinedots.hpp"
 
+#include <vector>
+
 #include "raster/report.hpp"
 
 bool sinedots_report_on = false;
@@ -65,26 +67,26 @@ void sinedots_draw(SineDots* field, Image* image) {
   f.amp1 = {w >> 1, h >> 1};
   f.amp2 = {w >> 2, h >> 2};
   f.amp3 = {w >> 3, h >> 3};
-  // Locals throughout: a pixel store could otherwise alias the record's
-  // fields and make the compiler reload them at every dot.
-  SinePair a1 = f.phase1, a2 = f.phase2, a3 = f.phase3;
-  const SinePair m1 = f.amp1, m2 = f.amp2, m3 = f.amp3, s1 = f.step1, s2 = f.step2, s3 = f.step3;
-  const uint32_t colour = f.colour;
+  // The places first, all in one vectorized pass; then the dots, in order,
+  // since two may add onto one pixel.
   const int32_t dots = f.dot_count;
+  if (dots <= 0) return;
+  static thread_local std::vector<int32_t> places;
+  places.resize(size_t(dots) * 2);
+  sine_terms_points(places.data(), dots, w >> 1, h >> 1, f.phase1, f.phase2, f.phase3, f.amp1, f.amp2,
+                    f.amp3, f.step1, f.step2, f.step3);
+  const uint32_t colour = f.colour;
   const bool whole = !image->pixels.empty() && w > 0 && h > 0 &&
                      image->pixels.size() == size_t(w) * size_t(h);
   uint32_t* px = image->pixels.data();
-  for (int32_t i = 0; i < dots; ++i) {
-    const int32_t x = sine_term_sum(w >> 1, m1.x, a1.x, m2.x, a2.x, m3.x, a3.x);
-    const int32_t y = sine_term_sum(h >> 1, m1.y, a1.y, m2.y, a2.y, m3.y, a3.y);
+  const int32_t* at = places.data();
+  for (int32_t i = 0; i < dots; ++i, at += 2) {
+    const int32_t x = at[0], y = at[1];
     if (!whole) {
       img_put_add(image, x, y, colour);
     } else if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) {
       uint32_t& p = px[size_t(y) * size_t(w) + size_t(x)];
       p = rgb_add(p, colour);
     }
-    sine_pair_step(a1, s1);
-    sine_pair_step(a2, s2);
-    sine_pair_step(a3, s3);
   }
 }

@@ -54,24 +54,6 @@ void sineline_randomize(SineLine* line) {
   l.amp3 = {w / 8, h / 8};
 }
 
-namespace {
-// Point i's phases are the first point's plus i steps, modulo the table:
-// each point on its own, so the loop vectorizes.
-WIDE_LOOPS void advance_points(int32_t* p, int32_t n, int32_t cx, int32_t cy, SinePair a1, SinePair a2,
-                               SinePair a3, SinePair m1, SinePair m2, SinePair m3, SinePair s1,
-                               SinePair s2, SinePair s3) {
-  auto phase = [](int32_t a, int32_t s, int32_t i) {
-    return int32_t((uint32_t(a) + uint32_t(i) * uint32_t(s)) & uint32_t(sine_mask));
-  };
-  for (int32_t i = 0; i < n; ++i) {
-    p[2 * i] = sine_term_sum(cx, m1.x, phase(a1.x, s1.x, i), m2.x, phase(a2.x, s2.x, i), m3.x,
-                             phase(a3.x, s3.x, i));
-    p[2 * i + 1] = sine_term_sum(cy, m1.y, phase(a1.y, s1.y, i), m2.y, phase(a2.y, s2.y, i), m3.y,
-                                 phase(a3.y, s3.y, i));
-  }
-}
-}  // namespace
-
 void sineline_advance(SineLine* line) {
   if (!usable(line)) return;
   SineLine& l = *line;
@@ -81,7 +63,7 @@ void sineline_advance(SineLine* line) {
   l.amp3 = {w >> 3, h >> 3};
   // By value: a store to the points could otherwise alias the record's
   // fields and make the compiler reload them at every point.
-  advance_points(l.points.data(), l.point_count, w >> 1, h >> 1, l.phase1, l.phase2, l.phase3, l.amp1,
+  sine_terms_points(l.points.data(), l.point_count, w >> 1, h >> 1, l.phase1, l.phase2, l.phase3, l.amp1,
                  l.amp2, l.amp3, l.step1, l.step2, l.step3);
   sine_pair_step(l.phase1, l.speed1);
   sine_pair_step(l.phase2, l.speed2);

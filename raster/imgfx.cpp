@@ -1,6 +1,7 @@
 #include "raster/imgfx.hpp"
 
 #include <algorithm>
+#include <vector>
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
@@ -229,6 +230,17 @@ void img_line_two_color(Image* image, int32_t x1, int32_t y1, uint32_t colour1, 
   });
 }
 
+namespace {
+uint32_t gradient_colour(int32_t r, int32_t g, int32_t b) {
+  return (uint32_t(r) & 0xFF0000u) | ((uint32_t(g) >> 8) & 0xFF00u) | (uint32_t(b) >> 16);
+}
+
+WIDE_LOOPS void gradient_colours(uint32_t* out, int64_t n, const int32_t* acc, const int32_t* inc) {
+  const int32_t r = acc[0], g = acc[1], b = acc[2], dr = inc[0], dg = inc[1], db = inc[2];
+  for (int32_t i = 0; i < int32_t(n); ++i) out[i] = gradient_colour(r + i * dr, g + i * dg, b + i * db);
+}
+}  // namespace
+
 void img_line_gradient(Image* image, int32_t x1, int32_t y1, uint32_t colour1, int32_t x2,
                        int32_t y2, uint32_t colour2) {
   if (x1 == x2 && y1 == y2) {
@@ -248,10 +260,20 @@ void img_line_gradient(Image* image, int32_t x1, int32_t y1, uint32_t colour1, i
     acc[c] = from;
     inc[c] = int32_t((int64_t{to} - from) / m);  // truncates towards zero, as the walk expects
   }
-  walk_line(image, x1, y1, x2, y2, [&] {
-    const uint32_t out = (uint32_t(acc[0]) & 0xFF0000u) | ((uint32_t(acc[1]) >> 8) & 0xFF00u) |
-                         (uint32_t(acc[2]) >> 16);
-    for (int c = 0; c < 3; ++c) acc[c] += inc[c];
-    return out;
-  });
+  const ImgWriter out(image);
+  if (!out.holds(x1, y1, x2, y2)) {
+    walk_line(image, x1, y1, x2, y2, [&] {
+      const uint32_t colour = gradient_colour(acc[0], acc[1], acc[2]);
+      for (int c = 0; c < 3; ++c) acc[c] += inc[c];
+      return colour;
+    });
+    return;
+  }
+  // Inside the image the colours come from one vectorized pass first; point
+  // i's accumulators are exactly the start plus i steps.
+  static thread_local std::vector<uint32_t> colours;
+  colours.resize(size_t(m) + 1);
+  gradient_colours(colours.data(), m + 1, acc, inc);
+  const uint32_t* next = colours.data();
+  out.line_inside(x1, y1, x2, y2, [&] { return *next++; });
 }
