@@ -22,6 +22,7 @@ test: deps configure
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
 	$(MAKE) test-fuzz
+	$(MAKE) test-web
 
 # Everything but the soak under ASan and UBSan, the end-to-end scripts too.
 # Those run the real window, where SDL and the X and GL libraries keep
@@ -44,5 +45,22 @@ fuzz: deps
 test-fuzz: fuzz
 	scripts/run-fuzzers.sh
 
+# The show in a web page: build-web/ holds index.html, zantrivo.js and
+# zantrivo.wasm; serve-web serves it for a browser on this machine, and
+# test-web checks it in headless Chromium against the native build.
+WEB_PORT ?= 8000
+.PHONY: web serve-web test-web
+
+web: deps
+	cmake --preset web $(WERROR) >/dev/null
+	cmake --build build-web -j $(JOBS)
+
+serve-web: web
+	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
+	cd build-web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+
+test-web: web all
+	python3 tests/web/web_test.py --site build-web --native build/zantrivo --golden tests/golden
+
 clean:
-	rm -rf build build-asan build-bench build-fuzz
+	rm -rf build build-asan build-bench build-fuzz build-web

@@ -1,8 +1,9 @@
 // The backend contract: everything the platform modules (display, keyboard,
 // timer, pointer, sound) need from the machine, as one small interface with
-// two implementations chosen at start-up: an SDL2 window with sound, and a
-// headless backend with a virtual clock for tests and captures. Nothing
-// above platform/ sees this header's implementations or SDL itself.
+// two implementations chosen at start-up: a window with sound (SDL2, or a
+// canvas in a web page), and a headless backend with a virtual clock for
+// tests and captures. Nothing above platform/ sees this header's
+// implementations, SDL or the browser.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -53,6 +54,9 @@ class Backend {
 };
 
 struct PlatformOptions;
-// Null with one line on stderr when SDL or a real display is not available.
-std::unique_ptr<Backend> backend_sdl_new(const PlatformOptions& options);
+// The backend with a real picture, keys and sound: the SDL2 window on the
+// desktop (backend_sdl.cpp), the page's canvas in a browser
+// (backend_web.cpp); the build links exactly one of them. Null with one
+// line on stderr when it cannot start (no display).
+std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options);
 std::unique_ptr<Backend> backend_headless_new(const PlatformOptions& options);

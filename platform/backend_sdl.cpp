@@ -509,7 +509,7 @@ class SdlBackend final : public Backend {
 };
 }  // namespace
 
-std::unique_ptr<Backend> backend_sdl_new(const PlatformOptions& options) {
+std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   auto b = std::make_unique<SdlBackend>();
   if (!b->init()) {
     b->inited_ = false;

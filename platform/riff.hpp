@@ -1,6 +1,7 @@
 // Little-endian fields of RIFF/WAVE headers, shared by the looping wave
-// image and the --wav capture: the "RIFF....WAVE" frame and the 24-byte
-// "fmt " chunk of mono or multi-channel integer PCM.
+// image, the --wav capture and the page's sound digest: the "RIFF....WAVE"
+// frame, the 24-byte "fmt " chunk of mono or multi-channel integer PCM and
+// the whole header of a mono 16-bit file.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -31,4 +32,12 @@ inline void riff_wave_start(uint8_t* out, uint32_t riff_size, uint32_t rate, uin
   riff_put32(out + 28, rate * frame_bytes);  // bytes per second
   riff_put16(out + 32, frame_bytes);
   riff_put16(out + 34, bits);
+}
+
+// The 44-byte header of a mono 16-bit 44 100 Hz PCM WAV file holding
+// `data_bytes` of samples.
+inline void wav_header(uint8_t out[44], uint32_t data_bytes) {
+  riff_wave_start(out, 36 + data_bytes, 44100, 16);
+  std::memcpy(out + 36, "data", 4);
+  riff_put32(out + 40, data_bytes);
 }

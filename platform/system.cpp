@@ -1,7 +1,8 @@
 #include "platform/system.hpp"
 
+#include "platform/signals.hpp"
+
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -26,22 +27,9 @@ ExitHook exit_hook = nullptr;
 // SIGINT and SIGTERM end the run at the next presentation or pump, within
 // a frame, through the normal way out: captures are finished, and the
 // status is what a shell expects of the signal (130, 143).
-volatile std::sig_atomic_t pending_signal = 0;
-extern "C" void on_signal(int sig) { pending_signal = sig; }
-
-void install_signal_handlers() {
-  struct sigaction sa = {};
-  sa.sa_handler = on_signal;
-  sigemptyset(&sa.sa_mask);
-  sigaction(SIGINT, &sa, nullptr);
-  sigaction(SIGTERM, &sa, nullptr);
-}
-
 void take_signal() {
-  if (!pending_signal || sys.exiting) return;
-  const int sig = pending_signal;
-  pending_signal = 0;
-  sys_exit(128 + sig);
+  if (sys.exiting) return;
+  if (const int sig = signals_take()) sys_exit(128 + sig);
 }
 
 void queue_key(const ScriptedKey& k) {
@@ -65,9 +53,9 @@ bool sys_start(const PlatformOptions& options) {
   while (sys.next_key < sys.options.keys.size() &&
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
-  sys.backend = options.headless ? backend_headless_new(sys.options) : backend_sdl_new(sys.options);
+  sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
   // After the backend: ours replace any the window system installed.
-  install_signal_handlers();
+  signals_install();
   return sys.backend != nullptr;
 }
 

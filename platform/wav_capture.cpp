@@ -1,7 +1,5 @@
 #include "platform/wav_capture.hpp"
 
-#include "platform/riff.hpp"
-
 #include <sys/stat.h>
 
 #include <bit>
@@ -14,14 +12,7 @@ namespace {
 constexpr uint32_t header_bytes = 44;
 // The RIFF size field counts everything after its own eight bytes.
 constexpr uint64_t max_data_bytes = (0xFFFFFFFFull - (header_bytes - 8)) & ~uint64_t{1};
-
 }  // namespace
-
-void wav_header(uint8_t out[44], uint32_t data_bytes) {
-  riff_wave_start(out, header_bytes - 8 + data_bytes, 44100, 16);
-  std::memcpy(out + 36, "data", 4);
-  riff_put32(out + 40, data_bytes);
-}
 
 WavCapture::~WavCapture() {
   if (file_) std::fclose(file_);

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/riff.hpp"
 #include "platform/system.hpp"
 
 class WavCapture final : public CaptureSink {
@@ -44,6 +45,3 @@ class WavCapture final : public CaptureSink {
   bool finished_ = false;
   std::string error_;
 };
-
-// The 44-byte header of a PCM WAV file holding `data_bytes` of samples.
-void wav_header(uint8_t out[44], uint32_t data_bytes);

@@ -14,7 +14,7 @@
 #include <sstream>
 
 #include "platform/wav_capture.hpp"
-#include "sha256.hpp"
+#include "platform/sha256.hpp"
 #include "show_harness.hpp"
 
 namespace {

@@ -1,5 +1,6 @@
-// SHA-256 for the golden digests of the tests: a plain, portable
-// implementation of the standard hash, fed incrementally.
+// SHA-256 for the golden digests of the tests and of the page's
+// deterministic mode: a plain, portable implementation of the standard
+// hash, fed incrementally.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -1,0 +1,40 @@
+# The browser build: the same sources for wasm32-wasi, with the page's
+# backend in place of SDL and none of the desktop's captures (they write
+# files, encode PNGs or start ffmpeg). binaryen's asyncify then lets the
+# show's blocking loop hand control back to the browser whenever it
+# presents, sleeps or reports progress. Writes the site into the build
+# directory: index.html, zantrivo.js and zantrivo.wasm.
+find_program(WASM_OPT wasm-opt REQUIRED)
+
+# The desktop's own platform files: SDL and what it loads, the captures,
+# the signals. A new one that needs the desktop joins this list.
+list(FILTER ZANTRIVO_SOURCES EXCLUDE REGEX
+  "/platform/(backend_sdl|sdl_api|alsa_quiet|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
+add_executable(zantrivo_raw platform/main_web.cpp ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
+target_include_directories(zantrivo_raw PRIVATE ${CMAKE_SOURCE_DIR})
+target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERSION}")
+# 128-bit SIMD lets clang vectorize the scalar loops the wasm build takes
+# where the desktop uses SSE2 (integers only, so the same bits); about 40 %
+# off a frame. Every current browser has it.
+target_compile_options(zantrivo_raw PRIVATE -msimd128)
+# The show keeps a few large records on the stack; wasm-ld's default is 64 KiB.
+# -O0 at the link only: an optimizing clang runs wasm-opt itself, without
+# the SIMD feature; ours runs below.
+target_link_options(zantrivo_raw PRIVATE -Wl,-z,stack-size=4194304 -Wl,--strip-all -O0)
+
+# Only these imports suspend; every function that may reach one (and every
+# indirect call, the backend's virtual calls among them) is instrumented.
+set(WEB_SUSPENDING zantrivo.present,zantrivo.sleep,zantrivo.progress)
+set(WEB_OUT ${CMAKE_BINARY_DIR}/zantrivo.wasm)
+add_custom_command(OUTPUT ${WEB_OUT}
+  COMMAND ${WASM_OPT} $<TARGET_FILE:zantrivo_raw> --enable-simd --asyncify
+          --pass-arg=asyncify-imports@${WEB_SUSPENDING} -O2 -o ${WEB_OUT}
+  DEPENDS zantrivo_raw COMMENT "Asyncify: zantrivo.wasm" VERBATIM)
+
+set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/zantrivo.js)
+add_custom_command(OUTPUT ${WEB_PAGE}
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/index_web.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/backend_web.js ${CMAKE_BINARY_DIR}/zantrivo.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/index_web.html ${CMAKE_SOURCE_DIR}/platform/backend_web.js
+  VERBATIM)
+add_custom_target(web ALL DEPENDS ${WEB_OUT} ${WEB_PAGE})

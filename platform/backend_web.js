@@ -1,0 +1,393 @@
+// The page side of the browser backend (backend_web.cpp, host_web.hpp).
+// Loads zantrivo.wasm and gives it the few system calls its C library
+// makes (arguments, standard output, clock, exit), the canvas, the keys,
+// the pointer, the clock and Web Audio. The show blocks as on the desktop;
+// binaryen's asyncify turns each presentation, sleep and progress report
+// into a return to the browser, and the next task winds the stack back up.
+// The page address is the command line: ?headless&frames=N&keys=... is
+// "--headless --frames N --keys ...".
+'use strict';
+(() => {
+  const page = {
+    canvas: document.getElementById('screen'),
+    hint: document.getElementById('hint'),
+    message: document.getElementById('message'),
+    report: document.getElementById('report'),
+    output: document.getElementById('output'),
+  };
+  // What the tests and a curious person can read from the console.
+  const state = {
+    state: 'loading', status: null, presentations: 0, busyMs: 0, canvasMs: 0,
+    soundSwaps: 0, sound: 'off', message: '',
+  };
+  window.zantrivo = state;
+
+  // One line instead of the picture; a picture already shown stays.
+  function fail(text) {
+    state.state = 'failed';
+    state.message = text;
+    page.message.textContent = text;
+    page.hint.textContent = page.report.textContent = '';
+    if (!state.presentations && page.canvas) page.canvas.hidden = true;
+  }
+
+  // Every feature the page uses, checked before anything starts, so an old
+  // or crippled browser gets one line instead of a blank canvas.
+  const needs = [
+    ['WebAssembly', () => typeof WebAssembly === 'object' && WebAssembly.Module.imports],
+    ['64-bit integers for WebAssembly (BigInt)', () => typeof BigInt64Array === 'function'],
+    // A function that returns v128.const 0: the module is built with SIMD.
+    ['WebAssembly SIMD', () => WebAssembly.validate(new Uint8Array([
+      0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
+      10, 22, 1, 20, 0, 0xfd, 12, ...new Array(16).fill(0), 0x0b]))],
+    ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d', { alpha: false })],
+    ['MessageChannel', () => typeof MessageChannel === 'function'],
+    ['fetch', () => typeof fetch === 'function'],
+    ['performance.now', () => typeof performance === 'object' && performance.now],
+    ['TextDecoder', () => typeof TextDecoder === 'function'],
+  ];
+  for (const [what, has] of needs) {
+    let ok = false;
+    try { ok = !!has(); } catch (e) { ok = false; }
+    if (!ok) { fail(`zantrivo: this browser cannot play the show: it has no ${what}`); return; }
+  }
+  const screen = page.canvas.getContext('2d', { alpha: false });
+  const image = screen.createImageData(256, 256);
+  const imageWords = new Uint32Array(image.data.buffer);
+
+  // The largest whole number of device pixels per picture pixel that fits.
+  function fit() {
+    const dpr = window.devicePixelRatio || 1;
+    const room = Math.min(window.innerWidth, window.innerHeight - 80) * dpr;
+    const scale = Math.max(1, Math.floor(room / 256));
+    page.canvas.style.width = page.canvas.style.height = `${(256 * scale) / dpr}px`;
+  }
+  fit();
+  window.addEventListener('resize', fit);
+
+  // The address as arguments for the native option reader.
+  const args = ['zantrivo'];
+  for (const [name, value] of new URLSearchParams(location.search)) {
+    args.push(`--${name}`);
+    if (value !== '') args.push(value);
+  }
+  const headless = args.includes('--headless');
+
+  let ex = null;  // the module's exports
+  const bytes = () => new Uint8Array(ex.memory.buffer);
+  const words = () => new DataView(ex.memory.buffer);
+
+  // Asyncify: an import that waits starts the unwinding and leaves its
+  // continuation here; run() schedules it once the stack is unwound.
+  const UNWINDING = 1, REWINDING = 2;  // asyncify_get_state; 0 is running normally
+  let area = 0, areaSize = 0, resume = null, sliceStart = 0;
+  function rewound() {
+    if (ex.asyncify_get_state() !== REWINDING) return false;
+    ex.asyncify_stop_rewind();
+    return true;
+  }
+  function suspend(schedule) {
+    const d = words();
+    d.setUint32(area, area + 8, true);
+    d.setUint32(area + 4, area + areaSize, true);
+    resume = schedule;
+    ex.asyncify_start_unwind(area);
+  }
+  // Zero-delay turns: MessageChannel is neither clamped like a nested
+  // setTimeout nor stopped in a background tab like an animation frame.
+  const turns = [];
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => turns.shift()();
+  const nextTurn = (go) => { turns.push(go); channel.port2.postMessage(0); };
+
+  class Exit { constructor(code) { this.code = code; } }
+
+  function run() {
+    sliceStart = performance.now();
+    let exit = null;
+    try {
+      ex._start();
+    } catch (e) {
+      exit = e;
+    }
+    state.busyMs += performance.now() - sliceStart;
+    if (exit instanceof Exit) return ended(exit.code);
+    if (exit) {
+      flush();
+      fail(state.message || `zantrivo: the show stopped: ${exit.message || exit}`);
+      console.error(exit);
+      return;
+    }
+    if (ex.asyncify_get_state() !== UNWINDING) return ended(0);
+    ex.asyncify_stop_unwind();
+    const go = resume;
+    resume = null;
+    go(() => { ex.asyncify_start_rewind(area); run(); });
+  }
+
+  function ended(code) {
+    flush();
+    state.status = code;
+    stopSound();
+    if (state.state === 'failed') return;
+    state.state = 'ended';
+    if (!state.presentations) page.canvas.hidden = true;  // --help, --version
+    if (code !== 0) fail(state.message || `zantrivo: ended with status ${code}`);
+    else if (!headless && !output.length) page.hint.textContent = 'The show has ended. Reload the page to see it again.';
+    else page.hint.textContent = '';
+  }
+
+  // Standard output goes into the page (the digests, --help); standard
+  // error is our own layer's messages, shown one line at a time.
+  const output = [];
+  const decoders = { 1: new TextDecoder(), 2: new TextDecoder() };
+  let errorLine = '';
+  function write(fd, data) {
+    const text = decoders[fd].decode(data, { stream: true });
+    if (fd === 1) { output.push(text); return; }
+    errorLine += text;
+    let nl;
+    while ((nl = errorLine.indexOf('\n')) >= 0) {
+      const line = errorLine.slice(0, nl);
+      errorLine = errorLine.slice(nl + 1);
+      state.message = line;
+      page.message.textContent = line;
+      console.error(line);
+    }
+  }
+  function flush() { page.output.textContent = output.join(''); }
+
+  // The WASI calls wasi-libc makes; anything else says "not supported".
+  const utf8 = new TextEncoder();
+  const argBytes = args.map((a) => utf8.encode(`${a}\0`));
+  const wasi = {
+    args_sizes_get(count, size) {
+      const d = words();
+      d.setUint32(count, argBytes.length, true);
+      d.setUint32(size, argBytes.reduce((n, a) => n + a.length, 0), true);
+      return 0;
+    },
+    args_get(argv, buffer) {
+      const d = words(), b = bytes();
+      argBytes.forEach((a, i) => {
+        d.setUint32(argv + 4 * i, buffer, true);
+        b.set(a, buffer);
+        buffer += a.length;
+      });
+      return 0;
+    },
+    environ_sizes_get(count, size) {
+      const d = words();
+      d.setUint32(count, 0, true);
+      d.setUint32(size, 0, true);
+      return 0;
+    },
+    environ_get() { return 0; },
+    fd_write(fd, iovs, n, written) {
+      if (fd !== 1 && fd !== 2) return 8;  // EBADF
+      const d = words();
+      let total = 0;
+      for (let i = 0; i < n; ++i) {
+        const ptr = d.getUint32(iovs + 8 * i, true), len = d.getUint32(iovs + 8 * i + 4, true);
+        write(fd, bytes().slice(ptr, ptr + len));
+        total += len;
+      }
+      d.setUint32(written, total, true);
+      return 0;
+    },
+    fd_fdstat_get(fd, stat) {
+      if (fd > 2) return 8;
+      const b = bytes();
+      b.fill(0, stat, stat + 24);
+      b[stat] = 2;  // a character device: line-buffered like a terminal
+      return 0;
+    },
+    fd_close() { return 0; },
+    fd_seek() { return 70; },  // ESPIPE
+    fd_prestat_get() { return 8; },  // no directories are open to the module
+    clock_time_get(id, precision, out) {
+      const ms = id === 0 ? Date.now() : performance.now();
+      words().setBigUint64(out, BigInt(Math.round(ms * 1e6)), true);
+      return 0;
+    },
+    random_get(buffer, length) {
+      crypto.getRandomValues(bytes().subarray(buffer, buffer + length));
+      return 0;
+    },
+    proc_exit(code) { throw new Exit(code); },
+  };
+
+  function draw(ptr, w, h) {
+    if (w !== 256 || h !== 256) return;
+    const t0 = performance.now();
+    const src = new Uint32Array(ex.memory.buffer, ptr, w * h);
+    for (let i = 0; i < src.length; ++i) {
+      const p = src[i];  // 0x00RRGGBB to the canvas's bytes R, G, B, A
+      imageWords[i] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
+    }
+    screen.putImageData(image, 0, 0);
+    state.canvasMs += performance.now() - t0;
+  }
+
+  // Keys as the SDL backend gives them: letters and digits by the character
+  // of the key (upper case), the numeric pad's digits as 0x60 to 0x69 and
+  // the named keys as their virtual-key codes. F11, F12 and anything held
+  // with Ctrl, Alt or Meta stay the browser's.
+  const named = {
+    Escape: 27, ' ': 32, Enter: 13, Backspace: 8, Tab: 9,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+  };
+  function virtualKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return 0;
+    if (/^Numpad[0-9]$/.test(e.code)) return 0x60 + Number(e.code[6]);  // Num Lock or not, as SDL
+    if (e.code === 'NumpadEnter') return 13;
+    if (e.key in named) return named[e.key];
+    const f = /^F([1-9]|10)$/.exec(e.key);
+    if (f) return 0x70 + Number(f[1]) - 1;
+    if (e.key.length === 1 && /^[a-z0-9]$/i.test(e.key)) return e.key.toUpperCase().charCodeAt(0);
+    // Letters of a non-Latin layout by their place on the keyboard.
+    const c = /^(?:Key([A-Z])|Digit([0-9]))$/.exec(e.code);
+    return c ? (c[1] || c[2]).charCodeAt(0) : 0;
+  }
+  state.virtualKey = virtualKey;  // for the key table's test
+  const keys = [];
+  window.addEventListener('keydown', (e) => {
+    const vk = virtualKey(e);
+    if (!vk) return;
+    e.preventDefault();
+    startSound();
+    if (state.state === 'running') keys.push(vk);
+  });
+  window.addEventListener('pointerdown', () => startSound());
+
+  // Until the pointer is over the page, and after it leaves, it stands off
+  // the picture, where the headless backend puts it by default.
+  const pointer = { inside: false, sx: -100, sy: -100, cx: 0, cy: 0 };
+  window.addEventListener('pointermove', (e) => {
+    Object.assign(pointer, { inside: true, sx: e.screenX, sy: e.screenY, cx: e.clientX, cy: e.clientY });
+  });
+  document.documentElement.addEventListener('pointerleave', () => { pointer.inside = false; });
+
+  // Sound: the loop plays from a looping buffer source, and a new loop
+  // replaces it at the same instant of the audio clock, so it restarts at
+  // its first sample without a gap. Browsers only allow sound after a click
+  // or a key; until then the latest loop waits here.
+  const AudioContextClass = window.AudioContext || window.webkitAudioContext;
+  const sound = { wanted: false, ctx: null, source: null, loop: null };
+  function playLoop() {
+    const ctx = sound.ctx;
+    const t = ctx.currentTime;
+    if (sound.source) sound.source.stop(t);
+    sound.source = null;
+    if (!sound.loop) return;
+    const buffer = ctx.createBuffer(1, sound.loop.length, 44100);
+    buffer.copyToChannel(sound.loop, 0);
+    const source = ctx.createBufferSource();
+    source.buffer = buffer;
+    source.loop = true;
+    source.connect(ctx.destination);
+    source.start(t);
+    sound.source = source;
+  }
+  function startSound() {
+    if (!sound.wanted || sound.ctx || state.state !== 'running') return;
+    try {
+      sound.ctx = new AudioContextClass({ sampleRate: 44100 });
+    } catch (e) {
+      sound.ctx = new AudioContextClass();  // it resamples the 44.1 kHz buffers
+    }
+    sound.ctx.resume().then(() => { state.sound = 'playing'; });
+    page.hint.textContent = '';
+    playLoop();
+  }
+  function stopSound() {
+    sound.loop = null;
+    if (sound.ctx) playLoop();
+  }
+
+  const host = {
+    async_area(ptr, size) { area = ptr; areaSize = size; },
+    present(ptr, w, h) {
+      if (rewound()) return;
+      draw(ptr, w, h);
+      ++state.presentations;
+      suspend(nextTurn);
+    },
+    sleep(ms) {
+      if (rewound()) return;
+      suspend(ms > 0 ? (go) => setTimeout(go, ms) : nextTurn);
+    },
+    progress(n, ptr, w, h) {
+      if (rewound()) return;
+      state.presentations = n;
+      if (performance.now() - sliceStart < 100) return;
+      draw(ptr, w, h);
+      page.report.textContent = `${n} presentations`;
+      suspend(nextTurn);
+    },
+    now: () => performance.now(),
+    busy_ms: () => state.busyMs + (performance.now() - sliceStart),
+    next_key: () => keys.shift() || 0,
+    pointer(out) {
+      const r = page.canvas.getBoundingClientRect();
+      const at = pointer.inside
+        ? [pointer.sx, pointer.sy, Math.floor(((pointer.cx - r.left) * 256) / r.width),
+          Math.floor(((pointer.cy - r.top) * 256) / r.height)]
+        : [-100, -100, -100, -100];
+      const d = words();
+      at.forEach((v, i) => d.setInt32(out + 4 * i, v, true));
+      return 1;
+    },
+    hide_cursor() { page.canvas.style.cursor = 'none'; },
+    sound_open() {
+      if (!AudioContextClass) {
+        page.hint.textContent = 'This browser has no Web Audio: the show runs silent.';
+        return 0;
+      }
+      sound.wanted = true;
+      state.sound = 'waiting';
+      page.hint.textContent = 'Click or press a key for sound.';
+      return 1;
+    },
+    sound_loop(ptr, count) {
+      const pcm = new Int16Array(ex.memory.buffer.slice(ptr, ptr + 2 * count));
+      sound.loop = Float32Array.from(pcm, (s) => s / 32768);
+      ++state.soundSwaps;
+      if (sound.ctx) playLoop();
+    },
+    sound_stop() { stopSound(); },
+    report(ptr) {
+      const b = bytes();
+      let end = ptr;
+      while (b[end]) ++end;
+      page.report.textContent = new TextDecoder().decode(b.slice(ptr, end));
+    },
+  };
+
+  async function start() {
+    if (location.protocol === 'file:') {
+      fail('zantrivo: the page must come from a web server (make serve-web), not from a file');
+      return;
+    }
+    let module;
+    try {
+      const response = await fetch('zantrivo.wasm');
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      module = await WebAssembly.compile(await response.arrayBuffer());
+    } catch (e) {
+      fail(`zantrivo: cannot load zantrivo.wasm: ${e.message || e}`);
+      return;
+    }
+    const imports = { wasi_snapshot_preview1: {}, zantrivo: {} };
+    for (const { module: from, name } of WebAssembly.Module.imports(module)) {
+      const table = from === 'zantrivo' ? host : wasi;
+      imports[from][name] = table[name] || (() => 52);  // ENOSYS
+    }
+    const instance = await WebAssembly.instantiate(module, imports);
+    ex = instance.exports;
+    state.state = 'running';
+    if (headless) page.report.textContent = 'Running the deterministic mode...';
+    run();
+  }
+  start().catch((e) => { console.error(e); fail(`zantrivo: ${e.message || e}`); });
+})();

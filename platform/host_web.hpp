@@ -1,0 +1,42 @@
+// The page's side of the browser build: the calls that backend_web.js
+// gives the wasm module under the import module "zantrivo". present, sleep
+// and progress may hand control back to the browser before they return
+// (binaryen's asyncify unwinds the wasm stack and winds it up again from
+// the browser's next task); the build lists exactly those three.
+#pragma once
+#include <cstdint>
+
+#define ZANTRIVO_HOST(name) __attribute__((import_module("zantrivo"), import_name(#name)))
+
+extern "C" {
+// Where asyncify may keep the wasm stack; called once, before main.
+ZANTRIVO_HOST(async_area) void host_async_area(unsigned char* area, int32_t size);
+// Puts w x h pixels 0x00RRGGBB on the canvas, then lets the browser run
+// until its next task: the page paints, takes keys, plays sound.
+ZANTRIVO_HOST(present) void host_present(const uint32_t* pixels, int32_t w, int32_t h);
+// Returns to the browser for about `ms` milliseconds (0: its next task).
+ZANTRIVO_HOST(sleep) void host_sleep(uint32_t ms);
+// The deterministic mode's progress: shows the latest frame and the count,
+// and returns to the browser now and then so the page stays alive.
+ZANTRIVO_HOST(progress) void host_progress(int32_t presentations, const uint32_t* pixels, int32_t w,
+                                            int32_t h);
+// performance.now(): milliseconds since the page began, with fractions.
+ZANTRIVO_HOST(now) double host_now();
+// Milliseconds the module has run so far, the browser's turns left out.
+ZANTRIVO_HOST(busy_ms) double host_busy_ms();
+// The oldest key press not yet taken, as a virtual-key code; 0 when none.
+ZANTRIVO_HOST(next_key) int32_t host_next_key();
+// The pointer: screen x, y and the picture pixel under it, or -100 for
+// all four while it is not over the page. Always 1.
+ZANTRIVO_HOST(pointer) int32_t host_pointer(int32_t* out4);
+ZANTRIVO_HOST(hide_cursor) void host_hide_cursor();
+// 1 when the browser has Web Audio. Sound starts with the first click or
+// key; until then the show runs silent.
+ZANTRIVO_HOST(sound_open) int32_t host_sound_open();
+// Copies `count` samples and loops them from the first, replacing what
+// played; stop silences it.
+ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count);
+ZANTRIVO_HOST(sound_stop) void host_sound_stop();
+// One line of text for the page beside the picture (the timing figures).
+ZANTRIVO_HOST(report) void host_report(const char* text);
+}

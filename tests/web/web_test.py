@@ -1,0 +1,265 @@
+"""The show in a web page, checked in headless Chromium through the DevTools
+protocol (cdp.py) against the native program:
+
+- the page's deterministic mode gives the native headless run's digests,
+  frame by frame and for the sound, with and without a key script;
+- a bad address or a missing browser feature gives one clear line, the
+  same line the native option reader prints for the same options; without
+  Web Audio the show runs silent and says so;
+- the live page: the canvas always holds a picture, 'p' holds it, Space
+  starts the next scene, a click starts the sound, Escape ends the show,
+  and the console stays free of errors. It leaves a screenshot of the page
+  in the site's folder, web-page.png, for a person to look at.
+
+usage: web_test.py --site build-web --native build/zantrivo --golden tests/golden
+"""
+import argparse
+import functools
+import hashlib
+import http.server
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from cdp import Browser  # noqa: E402
+
+ARGS = None
+PRESENTATIONS = 97 + 4846  # the start-up and one full cycle
+# Every command, as in the golden runs: all of its keys fall in one cycle.
+EVERY_COMMAND = ("200:8,300:1,330:1,400:4,430:4,500:w,510:w,520:w,530:w,600:space,700:6,760:5,"
+                 "800:b,830:b,860:g,890:g,1500:f,1530:f,1600:o,3000:o,3500:p,3500:p")
+ENDED = "['ended', 'failed'].includes(window.zantrivo && window.zantrivo.state)"
+
+
+class Site:
+    """build-web/ on 127.0.0.1, on a free port, for the length of the tests."""
+
+    def __init__(self, root):
+        handler = functools.partial(Quiet, directory=root)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def close(self):
+        self.server.shutdown()
+
+
+class Quiet(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
+def native(*args):
+    return subprocess.run([ARGS.native, *args], capture_output=True, text=True, timeout=300)
+
+
+def native_wav_digest(keys):
+    with tempfile.TemporaryDirectory() as tmp:
+        wav = os.path.join(tmp, "run.wav")
+        extra = ["--keys", keys] if keys else []
+        r = native("--headless", "--frames", str(PRESENTATIONS), "--wav", wav, *extra)
+        assert r.returncode == 0, r.stderr
+        with open(wav, "rb") as f:
+            return hashlib.sha256(f.read()).hexdigest()
+
+
+def golden_frames(name, count):
+    with open(os.path.join(ARGS.golden, f"{name}.sha256")) as f:
+        lines = [line.split() for line in f if line[0].isdigit()]
+    return [digest for _, digest in lines[:count]]
+
+
+class WebPage(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(ARGS.site)
+        cls.browser = Browser()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def open(self, query=""):
+        self.browser.go(self.site.url + query)
+        self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 30)
+
+    def test_the_wasm_file_stays_small(self):
+        self.assertLess(os.path.getsize(os.path.join(ARGS.site, "zantrivo.wasm")), 1 << 20)
+
+    def test_deterministic_mode_gives_the_native_digests(self):
+        for name, keys in [("keyless", ""), ("every-command", EVERY_COMMAND)]:
+            with self.subTest(name):
+                query = f"?headless&frames={PRESENTATIONS}" + (f"&keys={keys}" if keys else "")
+                self.open(query)
+                self.browser.wait_for(ENDED, 600, poll=0.5)
+                b = self.browser
+                self.assertEqual(b.eval("window.zantrivo.state"), "ended", b.eval("window.zantrivo.message"))
+                lines = b.eval("document.getElementById('output').textContent").splitlines()
+                self.assertEqual(lines[0], f"# {PRESENTATIONS} presentations of a headless run with keys: "
+                                           f"{keys or 'none'}")
+                frames = [line.split()[1] for line in lines[1:-2]]
+                want = golden_frames(name, PRESENTATIONS)
+                for i, (got, expected) in enumerate(zip(frames, want)):
+                    self.assertEqual(got, expected, f"presentation {i + 1} is the first that differs")
+                self.assertEqual(len(frames), PRESENTATIONS)
+                wav = native_wav_digest(keys)
+                self.assertEqual(lines[-2], f"wav {wav}")
+                listed = hashlib.sha256("".join(frames + [wav]).encode()).hexdigest()
+                self.assertEqual(lines[-1], f"all {listed}")
+                report = b.eval("document.getElementById('report').textContent")
+                print(f"\n  {name}: {report}", file=sys.stderr)
+                self.assertEqual(b.errors(), [])
+
+    def test_a_bad_address_gets_the_native_option_readers_line(self):
+        cases = [
+            ("?headless&frames=abc", ["--headless", "--frames", "abc"]),
+            ("?frames=0", ["--frames", "0"]),
+            ("?keys=12:space,oops", ["--keys", "12:space,oops"]),
+            ("?keys=9:%3F", ["--keys", "9:?"]),
+            ("?colour=red", ["--colour", "red"]),
+        ]
+        for query, argv in cases:
+            with self.subTest(query):
+                r = native(*argv)
+                self.assertEqual(r.returncode, 2)
+                line = r.stderr.splitlines()[0]
+                self.open(query)
+                self.browser.wait_for(ENDED, 30)
+                self.assertEqual(self.browser.eval("window.zantrivo.state"), "failed")
+                self.assertEqual(self.browser.eval("document.getElementById('message').textContent"), line)
+
+    def test_a_missing_browser_feature_gets_one_line(self):
+        cases = [  # what the page's own script finds missing, and the words it says
+            ("delete window.WebAssembly;", "no WebAssembly"),
+            ("WebAssembly.validate = () => false;", "no WebAssembly SIMD"),
+            ("delete window.MessageChannel;", "no MessageChannel"),
+        ]
+        for source, words in cases:
+            with self.subTest(source):
+                script = self.browser.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                                           source=source)["identifier"]
+                try:
+                    self.open()
+                    message = self.browser.eval("document.getElementById('message').textContent")
+                    self.assertIn(words, message)
+                    self.assertEqual(len(message.splitlines()), 1)
+                finally:
+                    self.browser.call("Page.removeScriptToEvaluateOnNewDocument", session=True,
+                                      identifier=script)
+
+    def test_keys_give_the_sdl_backends_virtual_key_codes(self):
+        self.open("?headless&frames=1")
+        cases = [  # key, code, modifiers, virtual-key code
+            ("a", "KeyA", {}, 65), ("A", "KeyA", {"shiftKey": True}, 65), ("p", "KeyP", {}, 80),
+            ("q", "KeyA", {}, 81),  # a French keyboard: the character counts, as in SDL
+            ("1", "Digit1", {}, 49), ("!", "Digit1", {"shiftKey": True}, 49),
+            ("1", "Numpad1", {}, 0x61), ("0", "Numpad0", {}, 0x60), ("End", "Numpad1", {}, 0x61),
+            ("Escape", "Escape", {}, 27), (" ", "Space", {}, 32), ("Enter", "Enter", {}, 13),
+            ("Enter", "NumpadEnter", {}, 13), ("Backspace", "Backspace", {}, 8), ("Tab", "Tab", {}, 9),
+            ("ArrowLeft", "ArrowLeft", {}, 0x25), ("ArrowDown", "ArrowDown", {}, 0x28),
+            ("F1", "F1", {}, 0x70), ("F10", "F10", {}, 0x79),
+            ("F11", "F11", {}, 0), ("F12", "F12", {}, 0),  # the browser's own
+            ("r", "KeyR", {"ctrlKey": True}, 0), ("Shift", "ShiftLeft", {"shiftKey": True}, 0),
+        ]
+        for key, code, mods, vk in cases:
+            with self.subTest(key=key, code=code, mods=mods):
+                init = json.dumps({"key": key, "code": code, **mods})
+                self.assertEqual(self.browser.eval(
+                    f"window.zantrivo.virtualKey(new KeyboardEvent('keydown', {init}))"), vk)
+
+    def test_without_web_audio_the_show_runs_silent_with_a_hint(self):
+        b = self.browser
+        script = b.call("Page.addScriptToEvaluateOnNewDocument", session=True,
+                        source="delete window.AudioContext; delete window.webkitAudioContext;")["identifier"]
+        try:
+            self.open()
+            b.wait_for("window.zantrivo.presentations > 200", 60)
+            b.click(400, 200)
+            self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.sound]"), ["running", "off"])
+            self.assertEqual(b.eval("document.getElementById('hint').textContent"),
+                             "This browser has no Web Audio: the show runs silent.")
+            self.assertEqual(b.errors(), [])
+        finally:
+            b.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=script)
+
+    def test_the_live_page(self):
+        b = self.browser
+        self.open()
+        # A digest of the canvas and whether every pixel of it is opaque
+        # (a canvas nothing was drawn on is transparent).
+        read = ("(() => { const c = document.getElementById('screen');"
+                " const d = c.getContext('2d').getImageData(0, 0, 256, 256).data;"
+                " let h = 0, opaque = true;"
+                " for (let i = 0; i < d.length; ++i) { h = (Math.imul(h, 31) + d[i]) | 0;"
+                " if ((i & 3) === 3 && d[i] !== 255) opaque = false; }"
+                " return [h, opaque]; })()")
+        b.wait_for("window.zantrivo.presentations > 97", 60)
+
+        reads = []
+        for _ in range(15):
+            reads.append(b.eval(read))
+            time.sleep(0.2)
+        self.assertTrue(all(opaque for _, opaque in reads), "a canvas read found a transparent pixel")
+        self.assertGreater(len({h for h, _ in reads}), 5, "the picture hardly moves")
+
+        # The first click starts the sound.
+        self.assertEqual(b.eval("document.getElementById('hint').textContent"), "Click or press a key for sound.")
+        b.click(400, 200)
+        b.wait_for("window.zantrivo.sound === 'playing'", 10)
+        self.assertEqual(b.eval("document.getElementById('hint').textContent"), "")
+
+        # 'p' holds the picture, a second 'p' lets it go on.
+        b.key("p", "KeyP", 80, "p")
+        time.sleep(0.3)
+        held, count = b.eval(read), b.eval("window.zantrivo.presentations")
+        time.sleep(1.0)
+        self.assertEqual(b.eval(read), held)
+        self.assertEqual(b.eval("window.zantrivo.presentations"), count)
+        b.key("p", "KeyP", 80, "p")
+        time.sleep(0.5)
+        self.assertNotEqual(b.eval(read), held)
+
+        # Space: in a paced scene (750 frames, 15 s), a new scene and so a
+        # new bar of music follows at once; without it, nothing for 2 s.
+        paced = ("(() => { const z = window.zantrivo, n = z.presentations;"
+                 " return new Promise(r => setTimeout(() => r(z.presentations - n < 70), 1000)); })()")
+        for _ in range(3):  # a scene may happen to end by itself meanwhile
+            b.wait_for(paced, 30)
+            bars = b.eval("window.zantrivo.soundSwaps")
+            time.sleep(2)
+            if b.eval("window.zantrivo.soundSwaps") == bars:
+                break
+        else:
+            self.fail("no two quiet seconds in a paced scene")
+        b.key(" ", "Space", 32, " ")
+        b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 2)
+
+        b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=420, y=180)
+        time.sleep(0.5)
+        b.screenshot(os.path.join(ARGS.site, "web-page.png"))
+
+        b.key("Escape", "Escape", 27)
+        b.wait_for(ENDED, 10)
+        self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
+        self.assertEqual(b.errors(), [])
+
+
+def main():
+    global ARGS
+    p = argparse.ArgumentParser()
+    p.add_argument("--site", required=True)
+    p.add_argument("--native", required=True)
+    p.add_argument("--golden", required=True)
+    ARGS, rest = p.parse_known_args()
+    unittest.main(argv=[sys.argv[0], "-v", *rest])
+
+
+if __name__ == "__main__":
+    main()
