@@ -22,14 +22,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
     return 2;
   }
-  if (options.help) {
-    std::fputs(options_usage(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
-    return 0;
-  }
+  if (const int status = options_answer(options); status >= 0) return status;
   if (!options.dump_dir.empty()) {
     std::error_code ec;
     std::filesystem::create_directories(options.dump_dir, ec);

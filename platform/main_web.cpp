@@ -36,14 +36,7 @@ int main(int argc, char** argv) {
     }
     if (arg == "--keys") keys = argv[i + 1];
   }
-  if (options.help) {
-    std::fputs(options_usage(), stdout);
-    return 0;
-  }
-  if (options.version) {
-    std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
-    return 0;
-  }
+  if (const int status = options_answer(options); status >= 0) return status;
   // Deterministic runs end; without a count, after the start-up and one cycle.
   static WebDigests digests;
   if (options.headless) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <cstdio>
 #include <sstream>
 
 namespace {
@@ -176,4 +177,16 @@ const char* options_usage() {
          "  --scale N          window of 256 N x 256 N pixels, N from 1 to 8\n"
          "  --fullscreen       start in fullscreen (F11 or Alt+Enter toggles it)\n"
          "  --help, --version  print this text or the version and exit\n";
+}
+
+int options_answer(const PlatformOptions& options) {
+  if (options.help) {
+    std::fputs(options_usage(), stdout);
+    return 0;
+  }
+  if (options.version) {
+    std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
+    return 0;
+  }
+  return -1;
 }

@@ -32,3 +32,6 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
 const char* options_usage();
+// --help and --version are answered at once, on stdout: the status to end
+// with, or -1 when the run goes on.
+int options_answer(const PlatformOptions& options);

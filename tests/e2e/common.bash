@@ -14,6 +14,16 @@ in_xvfb() {
   [ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
 }
 
+# window_check "$0" "$@": the start of a window check, inside a fresh
+# Xvfb with SDL on X11 and no sound, and a scratch folder $tmp that goes at
+# exit.
+window_check() {
+  in_xvfb "$@"
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+  tmp=$(mktemp -d)
+  trap 'rm -rf "$tmp"' EXIT
+}
+
 fail() {
   echo "FAIL: $*"
   [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null

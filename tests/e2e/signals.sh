@@ -5,9 +5,7 @@
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+window_check "$0" "$@"
 
 # The RIFF and data sizes agree with the file's length.
 complete_wav() {

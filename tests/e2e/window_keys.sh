@@ -5,9 +5,7 @@
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+window_check "$0" "$@"
 
 grab() { find_window && import -window "$wid" "$tmp/$1.png" 2>/dev/null; }
 # The share of pixels that are not black, in percent, within an optional

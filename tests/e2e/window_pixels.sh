@@ -4,9 +4,7 @@
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+window_check "$0" "$@"
 
 # Paused from the second frame of the first scene on; headless, the pause
 # with no key left ends the run, so its last dump is that frame.
