@@ -15,13 +15,13 @@ in_xvfb() {
 }
 
 # window_check "$0" "$@": the start of a window check, inside a fresh
-# Xvfb with SDL on X11 and no sound, and a scratch folder $tmp that goes at
-# exit.
+# Xvfb (XVFB_SCREEN for another size) with SDL on X11 and no sound, and a
+# scratch folder $tmp; at exit the folder goes, and any window manager.
 window_check() {
   in_xvfb "$@"
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   tmp=$(mktemp -d)
-  trap 'rm -rf "$tmp"' EXIT
+  trap 'stop_wm; rm -rf "$tmp"' EXIT
 }
 
 fail() {

@@ -7,9 +7,7 @@
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
-XVFB_SCREEN=1280x1024x24 in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-tmp=$(mktemp -d); trap 'stop_wm; rm -rf "$tmp"' EXIT
+XVFB_SCREEN=1280x1024x24 window_check "$0" "$@"
 screen_w=1280 screen_h=1024
 
 # Paused from the second frame of the first scene; headless, the pause with
