@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),-DZANTRIVO_WERROR=ON,)
 
-.PHONY: all deps configure run test test-asan test-fuzz bench fuzz clean
+.PHONY: all deps configure run test test-asan test-tsan test-fuzz bench fuzz clean
 
 all: configure
 	cmake --build build -j $(JOBS) --target zantrivo
@@ -21,6 +21,7 @@ test: deps configure
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
 	$(MAKE) test-asan
+	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
 	$(MAKE) test-web
 
@@ -32,6 +33,18 @@ test-asan:
 	cmake --build build-asan -j $(JOBS) --target zantrivo_tests zantrivo xctl
 	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit -E "^Soak\\."
 	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L e2e
+
+# The window checks under ThreadSanitizer, with SDL's disk audio driver so
+# that the sound device's own thread runs: any report fails the pass.
+TSAN_CHECKS := window|window_keys|signals|sound_disk
+test-tsan:
+	cmake --preset tsan $(WERROR) >/dev/null
+	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl
+	rm -f build-tsan/tsan-report.*
+	E2E_AUDIODRIVER=disk E2E_SETTLE=6 TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
+	  ctest --test-dir build-tsan --output-on-failure -L e2e -R "^e2e\\.($(TSAN_CHECKS))$$"
+	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
+	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
 bench: deps
 	cmake --preset bench >/dev/null
@@ -63,4 +76,4 @@ test-web: web all
 	python3 tests/web/web_test.py --site build-web --native build/zantrivo --golden tests/golden
 
 clean:
-	rm -rf build build-asan build-bench build-fuzz build-web
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-web

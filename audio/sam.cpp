@@ -1,5 +1,6 @@
 #include "audio/sam.hpp"
 
+#include <cstdio>
 #include <new>
 
 #include "platform/system.hpp"
@@ -15,6 +16,8 @@ std::unique_ptr<Sam> sam_new() {
   std::unique_ptr<Sam> sam(new (std::nothrow) Sam);
   if (!sam) {
     sam_error();
+    // There is no show without it: say why before leaving.
+    std::fputs("zantrivo: out of memory for the sample player\n", stderr);
     sys_exit(-1);
   }
   return sam;

@@ -1,6 +1,7 @@
 #include "audio/samdraw.hpp"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "platform/system.hpp"
@@ -27,6 +28,8 @@ std::unique_ptr<SamDraw> samdraw_new() {
   std::unique_ptr<SamDraw> v(new (std::nothrow) SamDraw);
   if (!v) {
     samdraw_error();
+    // There is no show without it: say why before leaving.
+    std::fputs("zantrivo: out of memory for the waveform view\n", stderr);
     sys_exit(-1);
   }
   return v;

@@ -3,11 +3,6 @@
 #pragma once
 #include "show/show.hpp"
 
-inline const Scene* const bench_cycle[] = {&rays_scene, &lines_scene, &ball_scene, &bubbles_scene,
-                                           &particles_scene};
-// Presentations of one cycle after the start-up: the scenes' frames and
-// the three grey fades.
-constexpr int bench_cycle_presentations = 4846;
 
 // A fresh show, start-up done (nothing is presented anywhere).
 void bench_start_show();

@@ -22,7 +22,7 @@ static void BM_HeadlessCycle(benchmark::State& state) {
     state.PauseTiming();
     bench_start_show();
     state.ResumeTiming();
-    for (const Scene* scene : bench_cycle) bench_play(*scene);
+    for (const Scene* scene : show_scenes) bench_play(*scene);
   }
   show_reset();
 }

@@ -47,7 +47,7 @@ void print_table(const std::map<std::string, double>& best) {
     auto it = best.find(name);
     return it == best.end() ? -1.0 : it->second * scale;
   };
-  auto rate = [&](double seconds) { return seconds > 0 ? bench_cycle_presentations / seconds : -1.0; };
+  auto rate = [&](double seconds) { return seconds > 0 ? double(show_cycle_presentations()) / seconds : -1.0; };
   const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
   const double frame_ms = get("BM_WaveformFrame", 1e3);
   const Row rows[] = {

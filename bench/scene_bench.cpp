@@ -19,8 +19,8 @@ void rest_of_frame(const Scene& scene) {
 
 void scene_bench(benchmark::State& state, int index, bool whole_frame) {
   bench_start_show();
-  for (int i = 0; i < index; ++i) bench_play(*bench_cycle[i]);
-  const Scene& scene = *bench_cycle[index];
+  for (int i = 0; i < index; ++i) bench_play(*show_scenes[i]);
+  const Scene& scene = *show_scenes[index];
   int32_t n = 0;
   for (auto _ : state) {
     if (n == 0) {

@@ -6,11 +6,9 @@
 # directory: index.html, zantrivo.js and zantrivo.wasm.
 find_program(WASM_OPT wasm-opt REQUIRED)
 
-# The desktop's own platform files: SDL and what it loads, the captures,
-# the signals. A new one that needs the desktop joins this list.
-list(FILTER ZANTRIVO_SOURCES EXCLUDE REGEX
-  "/platform/(backend_sdl|sdl_api|alsa_quiet|record|png_file|screenshot|wav_capture|signals)\\.cpp$")
-add_executable(zantrivo_raw platform/main_web.cpp ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
+# The page's own platform folder, its entry included.
+file(GLOB ZANTRIVO_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+add_executable(zantrivo_raw ${ZANTRIVO_WEB_SOURCES} ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
 target_include_directories(zantrivo_raw PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERSION}")
 # 128-bit SIMD lets clang vectorize the scalar loops the wasm build takes
@@ -33,8 +31,8 @@ add_custom_command(OUTPUT ${WEB_OUT}
 
 set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/zantrivo.js)
 add_custom_command(OUTPUT ${WEB_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/index_web.html ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/backend_web.js ${CMAKE_BINARY_DIR}/zantrivo.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/platform/index_web.html ${CMAKE_SOURCE_DIR}/platform/backend_web.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/zantrivo.js ${CMAKE_BINARY_DIR}/zantrivo.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/zantrivo.js
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${WEB_OUT} ${WEB_PAGE})

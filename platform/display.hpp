@@ -5,7 +5,6 @@
 #pragma once
 #include <cstdint>
 #include <memory>
-#include <string>
 
 #include "platform/backend.hpp"
 #include "raster/image.hpp"
@@ -19,8 +18,8 @@ extern bool windpy_report_on;
 
 std::unique_ptr<Display> windpy_new();
 void windpy_set_size(Display* display, int32_t width, int32_t height);
-// Presents an image of exactly the display's size; with the dump switch on,
-// writes it to <dir>/frame-%05d.ppm first (a failed write ends the run).
+// Presents an image of exactly the display's size, then hands it to the
+// run's outputs (system.hpp).
 void windpy_show(Display* display, const Image* image);
 // Close ends the process with status 0; a size change snaps back to
 // 256 x 256; a key-down keeps its virtual-key code for the keyboard.
@@ -28,9 +27,7 @@ int window_proc(const BackendEvent& event);
 // Removes and dispatches at most one event; 0 when there was none.
 int pump_message();
 
-// The frame-dump switch (off unless a tool turns it on) and its directory.
-void windpy_set_dump(bool on, const std::string& dir);
 // The record windpy_new made, or null before it.
 Display* windpy_display();
-// Forgets the window and zeroes the dump counter: a fresh process for tests.
+// Forgets the window: a fresh process for tests.
 void windpy_reset();

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "platform/video_format.hpp"
+
 namespace {
 bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
   const char* end = text.data() + text.size();
@@ -23,10 +25,111 @@ bool key_code(const std::string& name, int32_t& vk) {
   if (c == ' ') { vk = 32; return true; }
   return false;
 }
-bool ends_with(const std::string& s, const std::string& tail) {
-  return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
+
+bool bad(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+bool non_empty(const std::string& v, std::string& to, const char* option, const char* what,
+               std::string& error) {
+  if (v.empty()) return bad(error, std::string(option) + " needs " + what);
+  to = v;
+  return true;
+}
+
+bool whole(const std::string& v, int64_t lo, int64_t hi, int64_t& out, const char* option,
+           const char* what, std::string& error) {
+  if (parse_int(v, lo, hi, out)) return true;
+  return bad(error, std::string("bad value for ") + option + ": '" + v + "' (" + what + ")");
+}
+
+bool set_frames(const std::string& v, PlatformOptions& o, std::string& e) {
+  return whole(v, 1, INT64_MAX, o.frames, "--frames", "a whole number of at least 1", e);
+}
+
+bool set_pointer(const std::string& v, PlatformOptions& o, std::string& e) {
+  const auto comma = v.find(',');
+  int64_t x = 0, y = 0;
+  if (comma == std::string::npos || !parse_int(v.substr(0, comma), -100000, 100000, x) ||
+      !parse_int(v.substr(comma + 1), -100000, 100000, y))
+    return bad(e, "bad value for --pointer: '" + v + "' (expected X,Y)");
+  o.pointer_x = int32_t(x);
+  o.pointer_y = int32_t(y);
+  return true;
+}
+
+bool set_record(const std::string& v, PlatformOptions& o, std::string& e) {
+  RecordContainer container;
+  if (!record_container_for(v, container))
+    return bad(e, "bad value for --record: '" + v + "' (a file name ending in " + video_extensions_text() + ")");
+  o.record_path = v;
+  return true;
+}
+
+bool set_screenshot_at(const std::string& v, PlatformOptions& o, std::string& e) {
+  std::stringstream items(v);
+  std::string item;
+  o.screenshot_at.clear();
+  while (std::getline(items, item, ',')) {
+    int64_t p = 0;
+    if (!parse_int(item, 1, INT64_MAX, p))
+      return bad(e, "bad --screenshot-at item '" + item + "' (presentation numbers from 1)");
+    o.screenshot_at.push_back(p);
+  }
+  if (o.screenshot_at.empty()) return bad(e, "--screenshot-at needs at least one presentation number");
+  return true;
+}
+
+bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
+  int64_t n = 0;
+  if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
+  o.scale = int32_t(n);
+  return true;
 }
 }  // namespace
+
+// The order of --help.
+const OptionSpec option_table[] = {
+    {"--headless", nullptr, option_everywhere,
+     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
+    {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
+    {"--dump-frames", "DIR", option_desktop, "write every presented frame to DIR/frame-00001.ppm, ...",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.dump_dir, "--dump-frames", "a directory", e);
+     }},
+    {"--keys", "SPEC", option_everywhere,
+     "scripted key presses: P:KEY items, comma-separated; KEY is\none character, space or esc, pressed right after frame P",
+     [](const std::string& v, PlatformOptions& o, std::string& e) { return options_parse_keys(v, o.keys, e); }},
+    {"--wav", "FILE", option_desktop, "capture what the show plays as a 16-bit mono WAV file",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.wav_path, "--wav", "a file name", e);
+     }},
+    {"--mute", nullptr, option_everywhere, "play no sound",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.mute = true; }},
+    {"--pointer", "X,Y", option_everywhere, "headless pointer position in the window (default -100,-100)",
+     set_pointer},
+    {"--record", "FILE", option_desktop,
+     "render the show headless into a video ({videos})\nthrough ffmpeg; without --frames, start-up and one cycle",
+     set_record},
+    {"--quiet", nullptr, option_desktop, "no progress line while recording",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
+    {"--screenshot-at", "P,...", option_desktop, "write presentations P, ... as zantrivo-NNNNN.png",
+     set_screenshot_at},
+    {"--screenshot-dir", "DIR", option_desktop, "where those and the F12 screenshots go (default .)",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
+     }},
+    {"--scale", "N", option_desktop, "window of 256 N x 256 N pixels, N from 1 to 8", set_scale},
+    {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
+    {"--help", nullptr, option_everywhere, "print this text and exit",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
+    {"--version", nullptr, option_everywhere, "print the version and exit",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.version = true; }},
+};
+const size_t option_count = sizeof option_table / sizeof option_table[0];
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
   std::stringstream items(spec);
@@ -37,151 +140,72 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
     int64_t p = 0;
     int32_t vk = 0;
     if (colon == std::string::npos || !parse_int(item.substr(0, colon), 0, INT64_MAX, p) ||
-        !key_code(item.substr(colon + 1), vk)) {
-      error = "bad --keys item '" + item + "' (expected P:KEY, KEY one character, space or esc)";
-      return false;
-    }
+        !key_code(item.substr(colon + 1), vk))
+      return bad(error, "bad --keys item '" + item + "' (expected P:KEY, KEY one character, space or esc)");
     out.push_back({p, vk});
   }
-  if (out.empty()) {
-    error = "--keys needs at least one P:KEY item";
-    return false;
-  }
+  if (out.empty()) return bad(error, "--keys needs at least one P:KEY item");
   return true;
 }
 
-bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error) {
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
+                   OptionBuilds build) {
   for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    auto value = [&](std::string& v) {
-      if (i + 1 >= argc) {
-        error = "option " + arg + " needs a value";
-        return false;
-      }
-      v = argv[++i];
-      return true;
-    };
-    std::string v;
-    if (arg == "--headless") {
-      out.headless = true;
-    } else if (arg == "--mute") {
-      out.mute = true;
-    } else if (arg == "--help" || arg == "-h") {
-      out.help = true;
-    } else if (arg == "--version") {
-      out.version = true;
-    } else if (arg == "--frames") {
-      if (!value(v)) return false;
-      if (!parse_int(v, 1, INT64_MAX, out.frames)) {
-        error = "bad value for --frames: '" + v + "' (a whole number of at least 1)";
-        return false;
-      }
-    } else if (arg == "--dump-frames") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--dump-frames needs a directory";
-        return false;
-      }
-      out.dump_dir = v;
-    } else if (arg == "--wav") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--wav needs a file name";
-        return false;
-      }
-      out.wav_path = v;
-    } else if (arg == "--keys") {
-      if (!value(v) || !options_parse_keys(v, out.keys, error)) return false;
-    } else if (arg == "--pointer") {
-      if (!value(v)) return false;
-      const auto comma = v.find(',');
-      int64_t x = 0, y = 0;
-      if (comma == std::string::npos || !parse_int(v.substr(0, comma), -100000, 100000, x) ||
-          !parse_int(v.substr(comma + 1), -100000, 100000, y)) {
-        error = "bad value for --pointer: '" + v + "' (expected X,Y)";
-        return false;
-      }
-      out.pointer_x = int32_t(x);
-      out.pointer_y = int32_t(y);
-    } else if (arg == "--record") {
-      if (!value(v)) return false;
-      if (!ends_with(v, ".mp4") && !ends_with(v, ".mkv") && !ends_with(v, ".webm")) {
-        error = "bad value for --record: '" + v + "' (a file name ending in .mp4, .mkv or .webm)";
-        return false;
-      }
-      out.record_path = v;
-    } else if (arg == "--quiet") {
-      out.quiet = true;
-    } else if (arg == "--screenshot-dir") {
-      if (!value(v)) return false;
-      if (v.empty()) {
-        error = "--screenshot-dir needs a directory";
-        return false;
-      }
-      out.screenshot_dir = v;
-    } else if (arg == "--screenshot-at") {
-      if (!value(v)) return false;
-      std::stringstream items(v);
-      std::string item;
-      out.screenshot_at.clear();
-      while (std::getline(items, item, ',')) {
-        int64_t p = 0;
-        if (!parse_int(item, 1, INT64_MAX, p)) {
-          error = "bad --screenshot-at item '" + item + "' (presentation numbers from 1)";
-          return false;
-        }
-        out.screenshot_at.push_back(p);
-      }
-      if (out.screenshot_at.empty()) {
-        error = "--screenshot-at needs at least one presentation number";
-        return false;
-      }
-    } else if (arg == "--scale") {
-      if (!value(v)) return false;
-      int64_t n = 0;
-      if (!parse_int(v, 1, 8, n)) {
-        error = "bad value for --scale: '" + v + "' (a whole number from 1 to 8)";
-        return false;
-      }
-      out.scale = int32_t(n);
-    } else if (arg == "--fullscreen") {
-      out.fullscreen = true;
-    } else {
-      error = "unknown option '" + arg + "'";
-      return false;
+    std::string arg = argv[i];
+    if (arg == "-h") arg = "--help";
+    const OptionSpec* spec = nullptr;
+    for (size_t k = 0; k < option_count && !spec; ++k)
+      if (arg == option_table[k].name) spec = &option_table[k];
+    if (!spec) return bad(error, "unknown option '" + arg + "'");
+    if (!(spec->builds & build))
+      return bad(error, "option " + arg + (build == option_page ? " is for the desktop program, not the page"
+                                                                 : " is for the page, not the desktop program"));
+    std::string value;
+    if (spec->argument) {
+      if (i + 1 >= argc) return bad(error, "option " + arg + " needs a value");
+      value = argv[++i];
     }
+    if (!spec->apply(value, out, error)) return false;
   }
   return true;
 }
 
-const char* options_usage() {
-  return "usage: zantrivo [--headless] [--frames N] [--dump-frames DIR] [--keys P:KEY,...]\n"
-         "                [--wav FILE] [--mute] [--pointer X,Y] [--record FILE [--quiet]]\n"
-         "                [--screenshot-at P,...] [--screenshot-dir DIR] [--scale N]\n"
-         "                [--fullscreen] [--help] [--version]\n"
-         "\n"
-         "  --headless         no window and no sound device; a virtual clock, so a run\n"
-         "                     is fast and the same every time\n"
-         "  --frames N         end with status 0 after N presented frames\n"
-         "  --dump-frames DIR  write every presented frame to DIR/frame-00001.ppm, ...\n"
-         "  --keys SPEC        scripted key presses: P:KEY items, comma-separated; KEY is\n"
-         "                     one character, space or esc, pressed right after frame P\n"
-         "  --wav FILE         capture what the show plays as a 16-bit mono WAV file\n"
-         "  --mute             play no sound\n"
-         "  --pointer X,Y      headless pointer position in the window (default -100,-100)\n"
-         "  --record FILE      render the show headless into a video (.mp4, .mkv or .webm)\n"
-         "                     through ffmpeg; without --frames, start-up and one cycle\n"
-         "  --quiet            no progress line while recording\n"
-         "  --screenshot-at P,...  write presentations P, ... as zantrivo-NNNNN.png\n"
-         "  --screenshot-dir DIR   where those and the F12 screenshots go (default .)\n"
-         "  --scale N          window of 256 N x 256 N pixels, N from 1 to 8\n"
-         "  --fullscreen       start in fullscreen (F11 or Alt+Enter toggles it)\n"
-         "  --help, --version  print this text or the version and exit\n";
+std::string options_usage(OptionBuilds build) {
+  // The synopsis, wrapped before 80 columns, then one entry per option.
+  std::string text = "usage: zantrivo", line = text;
+  const std::string indent(16, ' ');
+  for (size_t k = 0; k < option_count; ++k) {
+    const OptionSpec& o = option_table[k];
+    if (!(o.builds & build)) continue;
+    std::string item = std::string(" [") + o.name + (o.argument ? std::string(" ") + o.argument : "") + "]";
+    if (line.size() + item.size() > 79) {
+      text += "\n" + indent;
+      line = indent;
+      item.erase(0, 1);
+    }
+    text += item;
+    line += item;
+  }
+  text += "\n\n";
+  constexpr size_t column = 21;
+  for (size_t k = 0; k < option_count; ++k) {
+    const OptionSpec& o = option_table[k];
+    if (!(o.builds & build)) continue;
+    std::string head = std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");
+    head.append(head.size() + 2 <= column ? column - head.size() : 2, ' ');
+    std::string help = o.help;
+    if (const size_t at = help.find("{videos}"); at != std::string::npos)
+      help.replace(at, 8, video_extensions_text());
+    for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+      help.insert(nl + 1, column, ' ');
+    text += head + help + "\n";
+  }
+  return text;
 }
 
-int options_answer(const PlatformOptions& options) {
+int options_answer(const PlatformOptions& options, OptionBuilds build) {
   if (options.help) {
-    std::fputs(options_usage(), stdout);
+    std::fputs(options_usage(build).c_str(), stdout);
     return 0;
   }
   if (options.version) {

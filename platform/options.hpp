@@ -27,11 +27,30 @@ struct PlatformOptions {
   bool help = false, version = false;
 };
 
-// Parses argv[1..]; on a bad option returns false with a one-line message.
-bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error);
+// Which programs take an option: the desktop's, the page's or both.
+enum OptionBuilds : uint8_t { option_desktop = 1, option_page = 2, option_everywhere = 3 };
+
+// One option as the parser, --help and the page's refusal see it.
+struct OptionSpec {
+  const char* name;      // "--frames"
+  const char* argument;  // "N"; null for a switch
+  uint8_t builds;        // OptionBuilds
+  const char* help;      // for --help; a '\n' starts a line of its own
+  // Stores the value (the argument, or "" for a switch); false with a
+  // one-line message.
+  bool (*apply)(const std::string& value, PlatformOptions& out, std::string& error);
+};
+extern const OptionSpec option_table[];
+extern const size_t option_count;
+
+// Parses argv[1..] for the program `build`; on a bad option returns false
+// with a one-line message.
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
+                   OptionBuilds build = option_desktop);
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
-const char* options_usage();
+// The --help text of the program `build`, made from the table.
+std::string options_usage(OptionBuilds build = option_desktop);
 // --help and --version are answered at once, on stdout: the status to end
 // with, or -1 when the run goes on.
-int options_answer(const PlatformOptions& options);
+int options_answer(const PlatformOptions& options, OptionBuilds build = option_desktop);

@@ -13,6 +13,10 @@ struct SystemState {
   PlatformOptions options;
   std::unique_ptr<Backend> backend;
   std::vector<CaptureSink*> sinks;
+  // What the device played and the sinks have not had yet. The window's
+  // device appends from its own thread under the backend's sound lock;
+  // the main thread takes it under the same lock.
+  std::vector<int16_t> played, handing;
   std::deque<BackendEvent> injected;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
@@ -24,12 +28,23 @@ struct SystemState {
 SystemState sys;
 ExitHook exit_hook = nullptr;
 
-// SIGINT and SIGTERM end the run at the next presentation or pump, within
+// A signal (signals.hpp) ends the run at the next presentation or pump, within
 // a frame, through the normal way out: captures are finished, and the
 // status is what a shell expects of the signal (130, 143).
 void take_signal() {
   if (sys.exiting) return;
   if (const int sig = signals_take()) sys_exit(128 + sig);
+}
+
+// Hands the sound played so far to the sinks, here on the main thread.
+void hand_over_audio() {
+  Backend* backend = sys.backend.get();
+  if (backend) backend->sound_lock();
+  sys.handing.swap(sys.played);
+  if (backend) backend->sound_unlock();
+  if (sys.handing.empty()) return;
+  for (CaptureSink* s : sys.sinks) s->audio(sys.handing.data(), int32_t(sys.handing.size()));
+  sys.handing.clear();
 }
 
 void queue_key(const ScriptedKey& k) {
@@ -54,8 +69,6 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
-  // After the backend: ours replace any the window system installed.
-  signals_install();
   return sys.backend != nullptr;
 }
 
@@ -67,13 +80,22 @@ void sys_reset() {
   sys = SystemState{};
 }
 
-void sys_add_sink(CaptureSink* sink) { sys.sinks.push_back(sink); }
+void sys_add_sink(CaptureSink* sink) {
+  // Room for a second of sound, so the device's thread seldom allocates.
+  if (sys.sinks.empty()) {
+    sys.played.reserve(44100);
+    sys.handing.reserve(44100);
+  }
+  sys.sinks.push_back(sink);
+}
 
 void sys_capture_audio(const int16_t* samples, int32_t count) {
-  for (CaptureSink* s : sys.sinks) s->audio(samples, count);
+  if (sys.sinks.empty() || count <= 0) return;
+  sys.played.insert(sys.played.end(), samples, samples + count);
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
+  if (!sys.sinks.empty()) hand_over_audio();
   for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
   ++sys.presentations;
   sys.presented_since_poll = true;
@@ -88,6 +110,7 @@ int64_t sys_presentations() { return sys.presentations; }
 
 bool sys_poll_event(BackendEvent& event) {
   take_signal();  // the pause loop presents nothing but pumps
+  if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
   const bool presented = sys.presented_since_poll;
   sys.presented_since_poll = false;
   if (!sys.injected.empty()) {
@@ -119,10 +142,14 @@ bool sys_poll_event(BackendEvent& event) {
 void sys_exit(int status) {
   if (!sys.exiting) {
     sys.exiting = true;
-    for (CaptureSink* s : sys.sinks)
-      if (!s->finish() && status == 0) status = 1;
     if (sys.output_failed && status == 0) status = 1;
+    // The device first: once it is closed nothing more is played, and the
+    // last of the sound reaches the sinks before they finish.
     if (sys.backend) sys.backend->shutdown();
+    hand_over_audio();
+    const int ending = status;
+    for (CaptureSink* s : sys.sinks)
+      if (!s->finish(ending) && status == 0) status = 1;
   }
   std::fflush(stdout);
   if (exit_hook) exit_hook(status);

@@ -6,18 +6,8 @@
 #include <string>
 
 #include "platform/backend.hpp"
+#include "platform/capture_sink.hpp"
 #include "platform/options.hpp"
-
-// Receives every presented frame and every sample the show plays, without
-// the show knowing. finish() runs once at exit; false means the capture is
-// incomplete, which turns a status of 0 into 1.
-class CaptureSink {
- public:
-  virtual ~CaptureSink() = default;
-  virtual void frame(const uint32_t* /*pixels*/, int32_t /*w*/, int32_t /*h*/) {}
-  virtual void audio(const int16_t* /*samples*/, int32_t /*count*/) {}
-  virtual bool finish() { return true; }
-};
 
 // Chooses and starts the backend; false with one line on stderr when it
 // cannot (no display). Safe to call again after sys_reset.
@@ -28,6 +18,8 @@ Backend* sys_backend();
 void sys_reset();
 
 void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
+// What the sound device played, from any thread (the window's device calls
+// it on its own): queued, and handed to the sinks on the main thread.
 void sys_capture_audio(const int16_t* samples, int32_t count);
 
 // Called by the display after each successful presentation: capture, the

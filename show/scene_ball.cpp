@@ -41,5 +41,5 @@ void draw(int32_t n) {
 }
 }  // namespace
 
-constinit const Scene ball_scene{750, false, true, true, false, setup, draw};
-void scene_ball() { show_run_scene(ball_scene); }
+constinit const Scene ball_scene{.frames = 750, .grey_fade = false, .waits = true, .pointer = true,
+                                 .logo = false, .setup = setup, .draw = draw};

@@ -156,5 +156,5 @@ void draw(int32_t) {
 }
 }  // namespace
 
-constinit const Scene bubbles_scene{750, true, true, true, true, setup, draw};
-void scene_bubbles() { show_run_scene(bubbles_scene); }
+constinit const Scene bubbles_scene{.frames = 750, .grey_fade = true, .waits = true, .pointer = true,
+                                    .logo = true, .setup = setup, .draw = draw};

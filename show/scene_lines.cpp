@@ -62,5 +62,5 @@ void draw(int32_t n) {
 }
 }  // namespace
 
-constinit const Scene lines_scene{750, true, true, true, true, setup, draw};
-void scene_lines() { show_run_scene(lines_scene); }
+constinit const Scene lines_scene{.frames = 750, .grey_fade = true, .waits = true, .pointer = true,
+                                  .logo = true, .setup = setup, .draw = draw};

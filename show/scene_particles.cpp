@@ -72,5 +72,5 @@ void draw(int32_t) {
 }
 }  // namespace
 
-constinit const Scene particles_scene{1500, false, true, false, false, setup, draw};
-void scene_particles() { show_run_scene(particles_scene); }
+constinit const Scene particles_scene{.frames = 1500, .grey_fade = false, .waits = true, .pointer = false,
+                                      .logo = false, .setup = setup, .draw = draw};

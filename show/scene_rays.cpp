@@ -181,5 +181,5 @@ void draw(int32_t n) {
 
 bool show_rays_light(int32_t h) { return h >= 7 && h <= 17; }
 
-constinit const Scene rays_scene{1000, true, false, true, false, setup, draw};
-void scene_rays() { show_run_scene(rays_scene); }
+constinit const Scene rays_scene{.frames = 1000, .grey_fade = true, .waits = false, .pointer = true,
+                                 .logo = false, .setup = setup, .draw = draw};

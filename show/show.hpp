@@ -8,6 +8,7 @@
 
 #include "audio/music.hpp"
 #include "audio/sample.hpp"
+#include "audio/synth.hpp"
 #include "effects/ball.hpp"
 #include "effects/particles.hpp"
 #include "effects/radial.hpp"
@@ -21,7 +22,7 @@
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/mouse.hpp"
+#include "overlay/mouse.hpp"
 #include "platform/pointer.hpp"
 #include "raster/image.hpp"
 #include "raster/numeric.hpp"
@@ -32,10 +33,10 @@
 
 inline constexpr int32_t screen_width = 256;
 inline constexpr int32_t screen_height = 256;
-// The length of a recording without --frames: the start-up (its first
-// frame and the 96 instrument waveforms) and one cycle of the five scenes
-// with their three grey fades of 32 frames.
-inline constexpr int64_t show_record_presentations = 97 + 4846;
+// The start-up presents its first frame and the waveform of each
+// instrument; a grey fade presents 32 frames.
+inline constexpr int64_t show_startup_presentations = 1 + synth_bank_size;
+inline constexpr int32_t show_fade_frames = 32;
 
 enum ShowFlag : uint8_t { show_quit = 1, show_skip = 2 };
 
@@ -127,27 +128,29 @@ std::unique_ptr<Sample> show_make_palette();
 
 // One scene as the frame template sees it.
 struct Scene {
-  int32_t frames;
-  bool grey_fade;   // show_fade_out after the set-up
-  bool waits;       // fps_wait at the end of each frame
-  bool pointer;     // show_draw_pointer
-  bool logo;        // show_draw_logo
-  void (*setup)();
-  void (*draw)(int32_t n);  // n counts down from frames to 1
+  int32_t frames = 0;
+  bool grey_fade = false;  // show_fade_out after the set-up
+  bool waits = false;      // fps_wait at the end of each frame
+  bool pointer = false;    // show_draw_pointer
+  bool logo = false;       // show_draw_logo
+  void (*setup)() = nullptr;
+  void (*draw)(int32_t n) = nullptr;  // n counts down from frames to 1
 };
 void show_run_scene(const Scene& scene);
-// The five scenes as the frame template runs them, in the order of play.
+// The scenes, one file each (scene_*.cpp).
 extern const Scene rays_scene;
 extern const Scene lines_scene;
 extern const Scene ball_scene;
 extern const Scene bubbles_scene;
 extern const Scene particles_scene;
-
-void scene_rays();
-void scene_lines();
-void scene_ball();
-void scene_bubbles();
-void scene_particles();
+// The cycle in the order of play: the show, the benchmarks and the length
+// of a recording all follow it. A new scene is its file and one entry here.
+inline const Scene* const show_scenes[] = {&rays_scene, &lines_scene, &ball_scene, &bubbles_scene,
+                                           &particles_scene};
+// One cycle's presentations, the grey fades included.
+int64_t show_cycle_presentations();
+// The length of a recording without --frames: the start-up and one cycle.
+int64_t show_record_presentations();
 
 // Parts of the scenes that tests reach directly.
 bool show_rays_light(int32_t h);  // scene one's look for its random h (0 .. 23)

@@ -3,7 +3,7 @@
 // presented, and the background mode prepares the next one.
 #include "audio/sample.hpp"
 #include "platform/display.hpp"
-#include "platform/mouse.hpp"
+#include "overlay/mouse.hpp"
 #include "platform/pointer.hpp"
 #include "raster/image.hpp"
 #include "raster/imgfx.hpp"

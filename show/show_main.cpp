@@ -11,18 +11,21 @@ void show_reset() {
 
 void show_main() {
   show_init();
-  for (;;) {
-    scene_rays();
-    scene_lines();
-    scene_ball();
-    scene_bubbles();
-    scene_particles();
-  }
+  for (;;)
+    for (const Scene* scene : show_scenes) show_run_scene(*scene);
 }
+
+int64_t show_cycle_presentations() {
+  int64_t n = 0;
+  for (const Scene* scene : show_scenes) n += scene->frames + (scene->grey_fade ? show_fade_frames : 0);
+  return n;
+}
+
+int64_t show_record_presentations() { return show_startup_presentations + show_cycle_presentations(); }
 
 void show_fade_out() {
   // Two steps already reach black; the other thirty keep it on screen.
-  for (int i = 0; i < 32; ++i) {
+  for (int i = 0; i < show_fade_frames; ++i) {
     img_sub_color(g_show.screen.get(), 0x808080);
     windpy_show(g_show.display.get(), g_show.screen.get());
   }

@@ -56,8 +56,13 @@ def main(argv):
     if len(argv) == 4:
         raw = open(argv[3], "rb").read()
         dev = list(struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2]))
-        n = min(len(dev), len(cap))
-        same = dev[:n] == cap[:n]
+        # A device opened paused plays silence of SDL's own, which the
+        # callback never produced: both are compared from their first sound.
+        lead_dev = next((i for i, v in enumerate(dev) if v), len(dev))
+        lead_cap = next((i for i, v in enumerate(cap) if v), len(cap))
+        dev, capd = dev[lead_dev:], cap[lead_cap:]
+        n = min(len(dev), len(capd))
+        same = dev[:n] == capd[:n]
         print("device file: %d samples, capture: %d samples, the first %d %s" % (len(dev), len(cap), n, "identical" if same else "DIFFER"))
         ok = ok and same and n > 0
 

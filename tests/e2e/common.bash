@@ -17,11 +17,21 @@ in_xvfb() {
 # window_check "$0" "$@": the start of a window check, inside a fresh
 # Xvfb (XVFB_SCREEN for another size) with SDL on X11 and no sound, and a
 # scratch folder $tmp; at exit the folder goes, and any window manager.
+# E2E_AUDIODRIVER=disk plays the sound into a file there instead, so that
+# the device's own thread runs (the ThreadSanitizer pass).
 window_check() {
   in_xvfb "$@"
-  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
   tmp=$(mktemp -d)
   trap 'stop_wm; rm -rf "$tmp"' EXIT
+  export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
+  [ "$SDL_AUDIODRIVER" = disk ] && export SDL_DISKAUDIOFILE="$tmp/device.raw"
+  return 0
+}
+
+# own_lines FILE: what the program itself said, without the two lines
+# SDL's disk audio driver prints when it opens (the ThreadSanitizer pass).
+own_lines() {
+  grep -v -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' -e '^CRITICAL:  Writing to file ' "$1"
 }
 
 fail() {

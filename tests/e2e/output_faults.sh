@@ -8,7 +8,7 @@ set -u
 bin=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
 in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy} SDL_DISKAUDIOFILE=/dev/null
 tmp=$(mktemp -d)
 ro=$tmp/ro full=$tmp/full
 mkdir "$ro" "$full"

@@ -16,11 +16,13 @@ complete_wav() {
   [ "$riff" -eq $((size - 8)) ] && [ "$data" -eq $((size - 44)) ] && [ "$data" -gt 0 ]
 }
 
-# signalled NAME SIGNAL WANT ARGS...: start, wait, signal, check.
+# signalled NAME SIGNAL WANT ARGS...: start, wait, signal, check. A
+# script's background job inherits SIGINT and SIGQUIT ignored, and the
+# program leaves them so; a terminal's job gets them as they are.
 signalled() {
   local name=$1 sig=$2 want=$3
   shift 3
-  "$bin" --wav "$tmp/$name.wav" "$@" & pid=$!
+  env --default-signal=INT,QUIT "$bin" --wav "$tmp/$name.wav" "$@" & pid=$!
   sleep 2
   kill -0 "$pid" 2>/dev/null || fail "$name: ended before the signal"
   kill "-$sig" "$pid"
@@ -35,4 +37,18 @@ signalled headless-int INT 130 --headless --frames 100000000
 signalled headless-term TERM 143 --headless --frames 100000000
 signalled window-int INT 130
 signalled paused-term TERM 143 --keys 5:p
+
+# Inherited as ignored, SIGINT stays ignored (nohup and background jobs
+# count on it); SIGTERM still ends the run.
+"$bin" --headless --frames 100000000 --wav "$tmp/ignored.wav" & pid=$!
+sleep 1
+kill -INT "$pid"
+sleep 1
+kill -0 "$pid" 2>/dev/null || fail "an inherited ignored SIGINT ended the run"
+kill -TERM "$pid"
+wait_exit "$pid" 2
+status=$?
+pid=""
+[ "$status" -eq 143 ] || fail "ignored SIGINT, then SIGTERM: status $status"
+complete_wav "$tmp/ignored.wav" || fail "ignored SIGINT: the WAV header is not complete"
 echo "signals: ok"

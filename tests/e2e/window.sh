@@ -7,7 +7,7 @@ set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
 in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy} SDL_DISKAUDIOFILE=/dev/null
 
 geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
   /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
@@ -20,7 +20,9 @@ read -r x y w h < <(geometry "$wid")
 [ "$w $h" = "256 256" ] || fail "client area $w x $h"
 [ "$x $y" = "384 256" ] || fail "not centred: at $x,$y"
 xdotool windowsize "$wid" 400 300
-sleep 1
+# The next frame's pump snaps it back; a slow build may still be starting.
+snapped() { read -r x y w h < <(geometry "$wid"); [ "$w $h $x $y" = "256 256 384 256" ]; }
+wait_for 10 snapped
 read -r x y w h < <(geometry "$wid")
 [ "$w $h" = "256 256" ] || fail "resize not undone: $w x $h"
 [ "$x $y" = "384 256" ] || fail "not re-centred after resize: at $x,$y"
@@ -65,7 +67,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 while read -r how; do
   "$bin" --scale 3 --keys 150:p 2>"$tmp/err" & pid=$!
   wait_window || fail "fade, $how: no window"
-  sleep 1
+  sleep "${E2E_SETTLE:-1}"  # to the pause at 150; longer for a slow build
   press Escape
   seen=no
   for _ in $(seq 200); do
@@ -85,7 +87,7 @@ while read -r how; do
   kill -CONT "$pid"
   wait_exit "$pid" 10; rc=$?
   [ $rc -eq 0 ] || fail "window $how during the fade: status $rc, said: $(cat "$tmp/err")"
-  [ -s "$tmp/err" ] && fail "window $how during the fade: said: $(cat "$tmp/err")"
+  [ -n "$(own_lines "$tmp/err")" ] && fail "window $how during the fade: said: $(cat "$tmp/err")"
 done <<'EOF2'
 close
 destroy
@@ -97,7 +99,7 @@ for keys in 1000000:p 5:p; do
   sleep 1
   xdotool windowclose "$wid"
   wait_exit "$pid" 10; rc=$?
-  [ $rc -eq 0 ] && [ ! -s "$tmp/err" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"
+  [ $rc -eq 0 ] && [ -z "$(own_lines "$tmp/err")" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"
 done
 pid=""
 echo "window: ok"

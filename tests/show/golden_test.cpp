@@ -13,7 +13,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/wav_capture.hpp"
+#include "platform/capture/wav_capture.hpp"
 #include "platform/sha256.hpp"
 #include "show_harness.hpp"
 
@@ -48,7 +48,7 @@ class DigestSink : public CaptureSink {
     wav_->frame(pixels, w, h);
   }
   void audio(const int16_t* samples, int32_t count) override { wav_->audio(samples, count); }
-  bool finish() override { return wav_->finish(); }
+  bool finish(int status) override { return wav_->finish(status); }
   std::vector<std::string> frames;
 
  private:

@@ -12,12 +12,12 @@ TEST(ShowRecordLength, StartUpAndOneCycle) {
     if (!g_show.timer) ++startup;
     else counts.push_back(g_show.timer->frame_count);
   };
-  ASSERT_EQ(run_show(headless_options(show_record_presentations + 2), &probe), 0);
+  ASSERT_EQ(run_show(headless_options(show_record_presentations() + 2), &probe), 0);
   EXPECT_EQ(startup, 97);
-  ASSERT_EQ(int64_t(counts.size()), show_record_presentations + 2 - startup);
+  ASSERT_EQ(int64_t(counts.size()), show_record_presentations() + 2 - startup);
   // The cycle's 4750 scene frames are counted 0 to 4749; the next cycle
   // opens with a grey fade, which repeats the count.
-  const size_t last = size_t(show_record_presentations - startup - 1);
+  const size_t last = size_t(show_record_presentations() - startup - 1);
   EXPECT_EQ(counts[last], 4749);
   EXPECT_EQ(counts[last + 1], 4750);
   EXPECT_EQ(counts[last + 2], 4750);

@@ -2,9 +2,11 @@
 // program's entry does, and catches its exit instead of leaving.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/capture/frame_dump.hpp"
 #include "platform/display.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/options.hpp"
@@ -49,13 +51,15 @@ inline int run_show(const PlatformOptions& options, CaptureSink* sink = nullptr,
   fps_set_clock(nullptr, nullptr);
   if (!sys_start(options)) return -1;
   if (sink) sys_add_sink(sink);
-  if (!dump_dir.empty()) windpy_set_dump(true, dump_dir);
+  // Kept past the run, as the run's own sinks are, until the next one.
+  static std::unique_ptr<FrameDump> dump;
+  dump = dump_dir.empty() ? nullptr : std::make_unique<FrameDump>(dump_dir);
+  if (dump) sys_add_sink(dump.get());
   int status = -1;
   try {
     show_main();
   } catch (const ShowExit& e) {
     status = e.status;
   }
-  windpy_set_dump(false, "");
   return status;
 }

@@ -89,3 +89,24 @@ TEST(Options, BadValuesNameTheOption) {
     EXPECT_EQ(error.find('\n'), std::string::npos);
   }
 }
+
+// One table serves both programs: each takes and lists only its own options.
+TEST(Options, EachProgramTakesAndListsItsOwn) {
+  for (const OptionBuilds build : {option_desktop, option_page}) {
+    const std::string usage = options_usage(build);
+    for (size_t k = 0; k < option_count; ++k) {
+      const OptionSpec& o = option_table[k];
+      const bool ours = (o.builds & build) != 0;
+      EXPECT_EQ(usage.find(std::string("  ") + o.name) != std::string::npos, ours) << o.name;
+      std::vector<const char*> args = {"zantrivo", o.name};
+      const std::string name = o.name;
+      if (o.argument)
+        args.push_back(name == "--record" ? "a.mp4" : name == "--keys" ? "1:a" : name == "--pointer" ? "1,1" : "1");
+      PlatformOptions parsed;
+      std::string error;
+      EXPECT_EQ(options_parse(int(args.size()), args.data(), parsed, error, build), ours) << o.name << error;
+      if (!ours && build == option_page)
+        EXPECT_EQ(error, std::string("option ") + o.name + " is for the desktop program, not the page");
+    }
+  }
+}

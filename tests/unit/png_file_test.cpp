@@ -1,4 +1,4 @@
-#include "platform/png_file.hpp"
+#include "platform/capture/png_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

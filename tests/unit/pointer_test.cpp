@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/display.hpp"
-#include "platform/mouse.hpp"
+#include "overlay/mouse.hpp"
 #include "platform/pointer.hpp"
 
 TEST(Pointer, NeedsTheDisplay) {

@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/record.hpp"
+#include "platform/linux/record.hpp"
 #include "platform/system.hpp"
 
 namespace fs = std::filesystem;

@@ -14,7 +14,7 @@
 #include "overlay/disty.hpp"
 #include "overlay/raster.hpp"
 #include "overlay/scroll.hpp"
-#include "platform/mouse.hpp"
+#include "overlay/mouse.hpp"
 #include "platform/pointer.hpp"
 #include "overlay/font.hpp"
 #include "vector/circle.hpp"

@@ -1,4 +1,4 @@
-#include "platform/screenshot.hpp"
+#include "platform/capture/screenshot.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/system.hpp"
-#include "platform/wav_capture.hpp"
+#include "platform/capture/wav_capture.hpp"
 
 namespace {
 std::vector<uint8_t> read_file(const std::string& path) {

@@ -1,4 +1,4 @@
-#include "platform/mouse.hpp"
+#include "overlay/mouse.hpp"
 
 #include "platform/display.hpp"
 #include "raster/report.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system.hpp"
+#include "platform/capture_sink.hpp"
 
 // "DIR/zantrivo-00042.png"
 std::string screenshot_path(const std::string& dir, int64_t presentation);

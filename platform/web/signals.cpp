@@ -3,3 +3,5 @@
 
 void signals_install() {}
 int signals_take() { return 0; }
+int signals_guard(const char*, int64_t) { return -1; }
+void signals_release(int) {}

@@ -16,13 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/system.hpp"
-
-enum class RecordContainer { mp4, matroska, webm };
-
-// The container for a file name's extension (.mp4, .mkv, .webm); false for
-// anything else.
-bool record_container_for(const std::string& path, RecordContainer& out);
+#include "platform/capture_sink.hpp"
+#include "platform/video_format.hpp"
 
 // ffmpeg's argument vector, argv[0] included, for a w x h recording into
 // `output`, which is passed as one argument and never interpreted.
@@ -54,8 +49,9 @@ class VideoRecorder final : public CaptureSink {
   bool start(const RecordSettings& settings, std::string& error);
   void audio(const int16_t* samples, int32_t count) override;
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
-  // Ends the input, waits for ffmpeg and renames the file into place.
-  bool finish() override;
+  // Ends the input, waits for ffmpeg and renames the file into place; with
+  // a failing status, removes it instead.
+  bool finish(int status = 0) override;
 
   // The name written to until ffmpeg has succeeded.
   const std::string& temp_path() const;

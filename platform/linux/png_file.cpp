@@ -1,4 +1,4 @@
-#include "platform/png_file.hpp"
+#include "platform/capture/png_file.hpp"
 
 #include <png.h>
 #include <sys/stat.h>

@@ -1,4 +1,7 @@
-#include "platform/record.hpp"
+#include "platform/linux/record.hpp"
+
+#include "platform/signals.hpp"
+#include "platform/system.hpp"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -33,11 +36,6 @@ using Clock = std::chrono::steady_clock;
 constexpr size_t video_queue_bytes = size_t(8) << 20;
 constexpr size_t audio_queue_bytes = size_t(2) << 20;
 constexpr auto progress_interval = std::chrono::milliseconds(250);
-
-bool ends_with(const std::string& s, const char* tail) {
-  const size_t n = std::strlen(tail);
-  return s.size() > n && s.compare(s.size() - n, n, tail) == 0;
-}
 
 // Moves a descriptor above the child's 0 to 4, so that arranging those can
 // never overwrite another pipe end.
@@ -203,46 +201,6 @@ class StderrTail {
   std::thread thread_;
 };
 
-// A signal that ends the process mid-recording still takes ffmpeg and the
-// partial file with it. Once the show runs, SIGINT and SIGTERM are its own
-// (they end it at the next frame and the recording is finalized); this
-// still covers SIGHUP and the time before. Only async-signal-safe calls in
-// the handler.
-const int cleanup_signals[] = {SIGINT, SIGTERM, SIGHUP};
-struct sigaction previous_actions[3];
-bool handler_installed[3];
-const char* volatile cleanup_path = nullptr;
-volatile pid_t cleanup_child = -1;
-
-void on_ending_signal(int sig) {
-  if (cleanup_child > 0) ::kill(cleanup_child, SIGKILL);
-  if (cleanup_path) ::unlink(cleanup_path);
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
-}
-
-void arm_cleanup(const char* path, pid_t child) {
-  cleanup_path = path;
-  cleanup_child = child;
-  for (int i = 0; i < 3; ++i) {
-    struct sigaction old {};
-    ::sigaction(cleanup_signals[i], nullptr, &old);
-    handler_installed[i] = old.sa_handler != SIG_IGN;  // left ignored under nohup and the like
-    if (!handler_installed[i]) continue;
-    struct sigaction act {};
-    act.sa_handler = on_ending_signal;
-    sigemptyset(&act.sa_mask);
-    ::sigaction(cleanup_signals[i], &act, &previous_actions[i]);
-  }
-}
-
-void disarm_cleanup() {
-  for (int i = 0; i < 3; ++i)
-    if (handler_installed[i]) ::sigaction(cleanup_signals[i], &previous_actions[i], nullptr);
-  cleanup_child = -1;
-  cleanup_path = nullptr;
-}
-
 off_t file_size(const std::string& path) {
   struct stat st {};
   return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
@@ -262,14 +220,6 @@ std::string describe_status(int status, const std::string& last_line) {
   return last_line.empty() ? what : what + ": " + last_line;
 }
 }  // namespace
-
-bool record_container_for(const std::string& path, RecordContainer& out) {
-  if (ends_with(path, ".mp4")) out = RecordContainer::mp4;
-  else if (ends_with(path, ".mkv")) out = RecordContainer::matroska;
-  else if (ends_with(path, ".webm")) out = RecordContainer::webm;
-  else return false;
-  return true;
-}
 
 std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h,
                                             const std::string& output) {
@@ -327,6 +277,19 @@ struct VideoRecorder::State {
   Clock::time_point began, last_progress;
   bool progress_shown = false;
   size_t progress_width = 0;
+  int guard = -1;  // signals.hpp: what an abrupt end undoes
+
+  // An abrupt end removes the temporary file, and kills ffmpeg while it is
+  // ours to kill (not once it has been waited for: its pid may then be
+  // another's).
+  void guard_against_abrupt_end(pid_t pid) {
+    signals_release(guard);
+    guard = signals_guard(temp.c_str(), pid);
+  }
+  void drop_guard() {
+    signals_release(guard);
+    guard = -1;
+  }
 
   void show_progress(const std::string& line) {
     std::string out = "\r" + line;
@@ -359,10 +322,12 @@ struct VideoRecorder::State {
   // cause of a failure, or "" when the recording is complete.
   std::string conclude(std::string error) {
     finished = true;
-    video->stop(false);
-    audio->stop(false);
-    // From here a signal leaves ffmpeg alone: its pid may soon be another's.
-    cleanup_child = -1;
+    // Given a cause, the recording is lost already: no use waiting for it.
+    const bool abandon = !error.empty();
+    if (abandon && child > 0) ::kill(child, SIGKILL);
+    video->stop(abandon);
+    audio->stop(abandon);
+    guard_against_abrupt_end(0);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
@@ -377,7 +342,7 @@ struct VideoRecorder::State {
         error = "cannot rename " + temp + " to " + settings.path + ": " + std::strerror(errno);
     }
     if (!error.empty()) ::unlink(temp.c_str());
-    disarm_cleanup();
+    drop_guard();
     if (settings.progress) {
       if (error.empty()) progress(true);
       if (progress_shown) std::fputc('\n', stderr);
@@ -406,7 +371,7 @@ VideoRecorder::~VideoRecorder() {
     }
   s.tail->join();
   ::unlink(s.temp.c_str());
-  disarm_cleanup();
+  s.drop_guard();
 }
 
 const std::string& VideoRecorder::temp_path() const { return s_->temp; }
@@ -419,7 +384,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   }
   RecordContainer container;
   if (!record_container_for(settings.path, container)) {
-    error = "no video format for " + settings.path + " (.mp4, .mkv or .webm)";
+    error = "no video format for " + settings.path + " (" + video_extensions_text() + ")";
     return false;
   }
   s.settings = settings;
@@ -466,7 +431,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   close_fd(err[1]);
 
   s.child = pid;
-  arm_cleanup(s.temp.c_str(), pid);
+  s.guard_against_abrupt_end(pid);
   try {
     s.tail = std::make_unique<StderrTail>(err[0]);
     err[0] = -1;
@@ -481,7 +446,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
     ::waitpid(pid, nullptr, 0);
     s.tail.reset();
     s.child = -1;
-    disarm_cleanup();
+    s.drop_guard();
     return fail(std::string("cannot start a writer thread: ") + e.what());
   }
   s.silence.assign(size_t(samples_per_frame), 0);
@@ -522,9 +487,15 @@ void VideoRecorder::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   }
 }
 
-bool VideoRecorder::finish() {
+bool VideoRecorder::finish(int status) {
   State& s = *s_;
   if (!s.started || s.finished) return s.ok;
+  // A run that failed elsewhere leaves no video that passes for whole.
+  if (sys_run_failed(status)) {
+    s.conclude("the run failed");
+    std::fprintf(stderr, "zantrivo: no video written to %s: the run failed\n", s.settings.path.c_str());
+    return false;
+  }
   const std::string error = s.conclude("");
   if (!error.empty()) std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
   return error.empty();

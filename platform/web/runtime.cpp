@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/host_web.hpp"
+#include "platform/web/host.hpp"
 
 extern "C" {
 void* __cxa_allocate_exception(size_t) {

@@ -1,10 +1,12 @@
-#include "platform/wav_capture.hpp"
+#include "platform/capture/wav_capture.hpp"
 
 #include <sys/stat.h>
 
 #include <bit>
 #include <cerrno>
 #include <cstring>
+
+#include "platform/system.hpp"
 
 static_assert(std::endian::native == std::endian::little, "samples are written as they lie in memory");
 
@@ -19,7 +21,6 @@ WavCapture::~WavCapture() {
 }
 
 bool WavCapture::open(const std::string& path, std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
   path_ = path;
   file_ = std::fopen(path.c_str(), "wb");
   if (!file_) {
@@ -49,7 +50,6 @@ void WavCapture::fail(const char* what) {
 }
 
 void WavCapture::audio(const int16_t* samples, int32_t count) {
-  std::lock_guard<std::mutex> lock(mutex_);
   if (!file_ || finished_ || failed_ || full_ || count <= 0) return;
   uint64_t bytes = uint64_t(count) * 2;
   if (data_bytes_ + bytes > max_data_bytes) {
@@ -63,25 +63,22 @@ void WavCapture::audio(const int16_t* samples, int32_t count) {
   data_bytes_ += bytes;
 }
 
-bool WavCapture::take_error(std::string& message) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  if (!failed_ || raised_) return false;
-  raised_ = true;
-  message = error_;
-  return true;
-}
-
 void WavCapture::frame(const uint32_t*, int32_t, int32_t) {
-  // Audio may arrive on the device's thread; the process ends from here.
-  std::string message;
-  if (take_error(message)) sys_fatal(message);
+  // The failure of the sound handed on before this frame ends the run here.
+  if (!failed_ || raised_) return;
+  raised_ = true;
+  sys_fatal(error_);
 }
 
-bool WavCapture::finish() {
-  std::unique_lock<std::mutex> lock(mutex_);
+bool WavCapture::finish(int status) {
   if (finished_) return !failed_;
   finished_ = true;
   if (!file_) return !failed_;
+  const bool run_failed = sys_run_failed(status) && !failed_;
+  if (run_failed) {
+    failed_ = raised_ = true;
+    std::fprintf(stderr, "zantrivo: no WAV file written to %s: the run failed\n", path_.c_str());
+  }
   if (!failed_) {
     uint8_t header[header_bytes];
     wav_header(header, uint32_t(data_bytes_));

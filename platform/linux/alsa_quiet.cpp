@@ -1,4 +1,4 @@
-#include "platform/alsa_quiet.hpp"
+#include "platform/linux/alsa_quiet.hpp"
 
 #include <dlfcn.h>
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/backend.hpp"
-#include "platform/host_web.hpp"
+#include "platform/web/host.hpp"
 #include "platform/options.hpp"
 
 namespace {

@@ -19,7 +19,7 @@ class WebDigests final : public CaptureSink {
   void begin(int64_t presentations, const std::string& keys);
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
   void audio(const int16_t* samples, int32_t count) override;
-  bool finish() override;
+  bool finish(int status) override;
 
  private:
   int64_t count_ = 0;

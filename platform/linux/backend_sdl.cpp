@@ -18,11 +18,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/alsa_quiet.hpp"
+#include "platform/linux/alsa_quiet.hpp"
 #include "platform/backend.hpp"
 #include "platform/options.hpp"
-#include "platform/screenshot.hpp"
-#include "platform/sdl_api.hpp"
+#include "platform/capture/screenshot.hpp"
+#include "platform/linux/sdl_api.hpp"
 #include "platform/system.hpp"
 #include "platform/viewport.hpp"
 
@@ -111,6 +111,9 @@ class SdlBackend final : public Backend {
     // puts that one back when it closes the display, so ours stays in place
     // for the last errors of the closing connection too.
     if (!previous_error_handler) previous_error_handler = api->XSetErrorHandler(on_x_error);
+    // The process's signals are ours (signals.hpp): SDL would turn SIGINT
+    // and SIGTERM into a close of the window.
+    api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
       api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
@@ -491,6 +494,7 @@ class SdlBackend final : public Backend {
         if (b->pos_ == b->count_) b->pos_ = 0;
       }
     }
+    // Queued for the sinks, which take it on the main thread.
     sys_capture_audio(reinterpret_cast<const int16_t*>(stream), n);
   }
 

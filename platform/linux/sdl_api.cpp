@@ -1,4 +1,4 @@
-#include "platform/sdl_api.hpp"
+#include "platform/linux/sdl_api.hpp"
 
 #include <dlfcn.h>
 

@@ -1,11 +1,11 @@
-#include "platform/screenshot.hpp"
+#include "platform/capture/screenshot.hpp"
 
 #include <algorithm>
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
-#include "platform/png_file.hpp"
+#include "platform/capture/outputs.hpp"
+#include "platform/capture/png_file.hpp"
+#include "platform/system.hpp"
 
 std::string screenshot_path(const std::string& dir, int64_t presentation) {
   char name[40];
@@ -24,12 +24,7 @@ bool screenshot_write(const std::string& dir, int64_t presentation, const uint32
 }
 
 bool screenshot_dir_make(const std::string& dir, std::string& error) {
-  std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
-  error = "cannot create screenshot directory " + dir + ": " +
-          (ec ? ec.message() : std::string("not a directory"));
-  return false;
+  return outputs_make_folder(dir, "screenshot directory", error);
 }
 
 Screenshots::Screenshots(std::string dir, std::vector<int64_t> at)

@@ -1,4 +1,4 @@
-#include "platform/heap.hpp"
+#include "platform/linux/heap.hpp"
 
 #include <cstddef>
 #include <cstdint>

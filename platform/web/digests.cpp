@@ -1,8 +1,8 @@
-#include "platform/digests_web.hpp"
+#include "platform/web/digests.hpp"
 
 #include <cstdio>
 
-#include "platform/host_web.hpp"
+#include "platform/web/host.hpp"
 #include "platform/riff.hpp"
 
 void WebDigests::begin(int64_t presentations, const std::string& keys) {
@@ -33,7 +33,7 @@ void WebDigests::audio(const int16_t* samples, int32_t count) {
   sound_.insert(sound_.end(), samples, samples + count);
 }
 
-bool WebDigests::finish() {
+bool WebDigests::finish(int) {
   const double t0 = host_now();
   uint8_t header[44];
   wav_header(header, uint32_t(sound_.size() * 2));
