@@ -4,7 +4,9 @@
 // the next presentation or pump and leaves through the normal way out,
 // captures finished, with the status a shell expects (128 + the signal).
 // A signal the process inherited as ignored (a background job of a script)
-// stays ignored.
+// stays ignored. SIGPIPE and SIGXFSZ are ignored, so that a closed pipe
+// or a file size limit fails the write with its one line instead of
+// killing the process; children get them back as they were.
 //
 // A second signal while the first is still waiting to be taken means the
 // run is stuck: the handler then undoes what the guards name (a child to
@@ -17,6 +19,9 @@
 void signals_install();
 // The signal that arrived since the last call, or 0; clears it.
 int signals_take();
+// Whether a signal waits to be taken, without taking it: for loops that
+// wait on something else (a child, a pipe) and must not outlast it.
+bool signals_pending();
 
 // A guard for an abrupt end: `path` (kept by the caller, alive until
 // released; may be null) is removed and `child` (0 for none) killed. The

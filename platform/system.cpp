@@ -108,6 +108,8 @@ void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
 
 int64_t sys_presentations() { return sys.presentations; }
 
+void sys_take_signal() { take_signal(); }
+
 bool sys_poll_event(BackendEvent& event) {
   take_signal();  // the pause loop presents nothing but pumps
   if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused

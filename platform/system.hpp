@@ -30,6 +30,10 @@ int64_t sys_presentations();
 // backend's own events.
 bool sys_poll_event(BackendEvent& event);
 
+// Ends the run now, through sys_exit, if a signal waits (signals.hpp):
+// for outputs that found their wait or write cut short by one.
+void sys_take_signal();
+
 // Ends the process: finishes the captures, closes the backend, exits.
 [[noreturn]] void sys_exit(int status);
 // Our own layer's loud failure: "zantrivo: <message>" on stderr, status 1.

@@ -1,11 +1,10 @@
 #include "platform/capture/frame_dump.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/capture/output_file.hpp"
 #include "platform/system.hpp"
 #include "raster/pnm.hpp"
 
@@ -20,11 +19,16 @@ void FrameDump::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   scratch_.width = w;
   scratch_.height = h;
   scratch_.pixels.assign(pixels, pixels + size_t(w) * size_t(h));
-  errno = 0;
-  if (img_write_ppm(&scratch_, path.c_str())) return;
-  const int cause = errno ? errno : EIO;
-  // Only a plain file of ours: a device or a pipe named so is left alone.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
-  sys_fatal("cannot write frame dump " + path + ": " + std::strerror(cause));
+  std::string error;
+  const bool ok = output_write(path, [&](const std::string& name, std::string& why) {
+    errno = 0;
+    if (img_write_ppm(&scratch_, name.c_str())) return true;
+    const int cause = errno ? errno : EIO;
+    // A write cut short by a signal (a FIFO that nobody reads) is the
+    // signal's end of the run, not a failed dump.
+    if (cause == EINTR) sys_take_signal();
+    why = std::strerror(cause);
+    return false;
+  }, error);
+  if (!ok) sys_fatal("cannot write frame dump " + path + ": " + error);
 }

@@ -1,7 +1,7 @@
 // --dump-frames: every presented frame as DIR/frame-00001.ppm, ... (binary
 // PPM), numbered by presentation. A frame that cannot be written ends the
-// run (one line, status 1), and the file it was writing is removed: a
-// dump cut short must not pass for a frame.
+// run (one line, status 1); each is written under a temporary name and
+// renamed into place whole (output_file.hpp), so none passes for a frame.
 #pragma once
 #include <cstdint>
 #include <string>

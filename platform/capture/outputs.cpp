@@ -1,15 +1,22 @@
 #include "platform/capture/outputs.hpp"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "platform/capture/frame_dump.hpp"
+#include "platform/capture/output_file.hpp"
 #include "platform/capture/screenshot.hpp"
 #include "platform/capture/wav_capture.hpp"
 #include "platform/system.hpp"
+
+namespace fs = std::filesystem;
 
 namespace {
 // They live until the process ends: the way out finishes them.
@@ -20,15 +27,96 @@ struct Outputs {
 };
 Outputs outputs;
 
+int refuse(int status, const std::string& message) {
+  std::fprintf(stderr, "zantrivo: %s\n", message.c_str());
+  return status;
+}
+
+// A folder that is there, or can be made: its nearest existing ancestor
+// is a folder. The reason when not.
+bool folder_possible(const std::string& dir, std::string& why) {
+  std::error_code ec;
+  fs::path p = dir;
+  while (!p.empty() && !fs::exists(p, ec)) p = p.parent_path();
+  if (p.empty() || fs::is_directory(p, ec)) return true;
+  why = std::strerror(ENOTDIR);
+  return false;
+}
+
+// The file a name ends in, for comparing outputs: links followed, the
+// folder made absolute.
+std::string folder_identity(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
+  const fs::path canonical = fs::weakly_canonical(absolute, ec);
+  fs::path r = (ec ? absolute : canonical).lexically_normal();
+  if (!r.has_filename() && r.has_parent_path() && r != r.root_path()) r = r.parent_path();  // "dd/"
+  return r.string();
+}
+
+std::string identity(const std::string& path) {
+  OutputFile f;
+  std::string ignored;
+  if (!output_prepare(path, f, ignored)) return path;
+  const fs::path target = f.target;
+  return (fs::path(folder_identity(target.parent_path())) / target.filename()).string();
+}
+
+// A named file that one of the folder outputs would also write: a frame
+// dump (frame-NNNNN.ppm, presentations 1 to `frames`) or one of the
+// listed screenshots.
+bool taken_by_folders(const PlatformOptions& o, const std::string& file) {
+  const fs::path p = file;
+  const std::string dir = p.parent_path().string(), name = p.filename().string();
+  std::smatch m;
+  static const std::regex dump_name("frame-([0-9]{5,})\\.ppm");
+  if (!o.dump_dir.empty() && dir == folder_identity(o.dump_dir) && std::regex_match(name, m, dump_name)) {
+    const long long n = std::stoll(m[1].str());
+    if (n >= 1 && (o.frames < 0 || n <= o.frames)) return true;
+  }
+  if (!o.screenshot_at.empty() && dir == folder_identity(o.screenshot_dir))
+    for (const int64_t at : o.screenshot_at)
+      if (fs::path(screenshot_path("", at)).string() == name) return true;
+  return false;
+}
 }  // namespace
 
 bool outputs_make_folder(const std::string& dir, const char* what, std::string& error) {
   std::error_code ec;
-  std::filesystem::create_directories(dir, ec);
-  if (!ec && std::filesystem::is_directory(dir, ec)) return true;
+  fs::create_directories(dir, ec);
+  if (!ec && fs::is_directory(dir, ec)) return true;
   error = std::string("cannot create ") + what + " " + dir + ": " +
           (ec ? ec.message() : std::string("not a directory"));
   return false;
+}
+
+int outputs_check(const PlatformOptions& o) {
+  std::string why;
+  OutputFile f;
+  if (!o.dump_dir.empty() && !folder_possible(o.dump_dir, why))
+    return refuse(1, "cannot create dump directory " + o.dump_dir + ": " + why);
+  if (!folder_possible(o.screenshot_dir, why))
+    return refuse(1, "cannot create screenshot directory " + o.screenshot_dir + ": " + why);
+  if (!o.wav_path.empty() && !output_prepare(o.wav_path, f, why))
+    return refuse(1, "cannot create WAV file " + o.wav_path + ": " + why);
+  if (!o.record_path.empty() && !output_prepare(o.record_path, f, why))
+    return refuse(1, "cannot record: cannot create " + o.record_path + ": " + why);
+  // Two outputs on one file would leave one lost or both mixed.
+  struct Named {
+    const char* option;
+    const std::string& path;
+  };
+  const Named named[] = {{"--wav", o.wav_path}, {"--record", o.record_path}};
+  std::vector<std::pair<const char*, std::string>> files;
+  for (const Named& n : named)
+    if (!n.path.empty()) files.emplace_back(n.option, identity(n.path));
+  if (files.size() == 2 && files[0].second == files[1].second)
+    return refuse(2, "--wav and --record both name " + o.wav_path + ": give each its own file");
+  for (const auto& [option, file] : files)
+    if (taken_by_folders(o, file))
+      return refuse(2, std::string(option) + " names " + (option == std::string("--wav") ? o.wav_path : o.record_path) +
+                           ", which --dump-frames or --screenshot-at also write: give it a file of its own");
+  return 0;
 }
 
 bool outputs_open(const PlatformOptions& options) {
@@ -47,7 +135,12 @@ bool outputs_open(const PlatformOptions& options) {
     outputs.screenshots = std::make_unique<Screenshots>(options.screenshot_dir, options.screenshot_at);
   if (!options.wav_path.empty()) {
     outputs.wav = std::make_unique<WavCapture>();
-    if (!outputs.wav->open(options.wav_path, error)) return failed();
+    if (!outputs.wav->open(options.wav_path, error)) {
+      // A FIFO nobody reads keeps the open waiting; a signal ends it the
+      // signal's way.
+      if (errno == EINTR) sys_take_signal();
+      return failed();
+    }
   }
   return true;
 }

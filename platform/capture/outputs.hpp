@@ -1,17 +1,22 @@
 // The desktop's file outputs as one set: frame dumps, the WAV and the
-// screenshots, made from the options before the show starts and handed to
-// the run once its backend is up. Each entry (main) adds what only its own
-// build can write, such as a video through ffmpeg.
+// screenshots, with the video's name when the entry records one. A start
+// that fails touches no file: outputs_check looks at every name first,
+// creating nothing; the entry then starts what it must (ffmpeg, the
+// backend), and only then outputs_open makes the folders and files.
 #pragma once
 #include <string>
 
 #include "platform/options.hpp"
 
-// Makes the folders and opens the files the options ask for; false after
-// one line on stderr when one cannot be made.
+// Every output the options name can be made, and no two write one file.
+// The status to end with (2 for outputs that collide, 1 for a name that
+// cannot be written) after one line on stderr, or 0.
+int outputs_check(const PlatformOptions& options);
+// Makes the folders and opens the files; false after one line on stderr.
 bool outputs_open(const PlatformOptions& options);
 // Adds every opened output to the run (after sys_start).
 void outputs_attach();
+
 // Makes a folder and its parents when missing; false with "cannot create
 // WHAT DIR: reason" when it cannot, or the name is not a folder.
 bool outputs_make_folder(const std::string& dir, const char* what, std::string& error);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/capture/output_file.hpp"
 #include "platform/capture/outputs.hpp"
 #include "platform/capture/png_file.hpp"
 #include "platform/system.hpp"
@@ -17,7 +18,10 @@ bool screenshot_write(const std::string& dir, int64_t presentation, const uint32
                       int32_t w, int32_t h) {
   const std::string path = screenshot_path(dir, presentation);
   std::string error;
-  if (png_write_rgb(path, pixels, w, h, error)) return true;
+  const auto write = [&](const std::string& name, std::string& why) {
+    return png_write_rgb(name, pixels, w, h, why);
+  };
+  if (output_write(path, write, error)) return true;
   std::fprintf(stderr, "zantrivo: cannot write screenshot %s: %s\n", path.c_str(), error.c_str());
   sys_note_failure();
   return false;

@@ -1,7 +1,5 @@
 #include "platform/capture/wav_capture.hpp"
 
-#include <sys/stat.h>
-
 #include <bit>
 #include <cerrno>
 #include <cstring>
@@ -18,26 +16,35 @@ constexpr uint64_t max_data_bytes = (0xFFFFFFFFull - (header_bytes - 8)) & ~uint
 
 WavCapture::~WavCapture() {
   if (file_) std::fclose(file_);
+  if (!finished_) output_abandon(out_);
 }
 
-bool WavCapture::open(const std::string& path, std::string& error) {
-  path_ = path;
-  file_ = std::fopen(path.c_str(), "wb");
-  if (!file_) {
-    error = "cannot create WAV file " + path + ": " + std::strerror(errno);
+bool WavCapture::prepare(const std::string& path, std::string& error) {
+  if (output_prepare(path, out_, error)) return true;
+  error = "cannot create WAV file " + path + ": " + error;
+  return false;
+}
+
+bool WavCapture::open(std::string& error) {
+  const std::string& path = out_.given;
+  if (!output_create(out_, error)) {
+    error = "cannot create WAV file " + path + ": " + error;
     return false;
   }
-  // Only a plain file of our own making is taken away after a failure: a
-  // device or a pipe named as the target stays where it is.
-  struct stat st {};
-  plain_ = ::fstat(::fileno(file_), &st) == 0 && S_ISREG(st.st_mode);
+  file_ = std::fopen(out_.temp.c_str(), "wb");
+  if (!file_) {
+    error = "cannot create WAV file " + path + ": " + std::strerror(errno);
+    output_abandon(out_);
+    return false;
+  }
   uint8_t header[header_bytes];
-  wav_header(header, 0);
+  // A stream is never seeked back: its header says "as long as it goes".
+  wav_header(header, out_.stream ? uint32_t(max_data_bytes) : 0);
   if (std::fwrite(header, 1, header_bytes, file_) != header_bytes || std::fflush(file_) != 0) {
     error = "cannot write WAV file " + path + ": " + std::strerror(errno);
     std::fclose(file_);
     file_ = nullptr;
-    if (plain_) std::remove(path.c_str());
+    output_abandon(out_);
     return false;
   }
   return true;
@@ -46,7 +53,7 @@ bool WavCapture::open(const std::string& path, std::string& error) {
 void WavCapture::fail(const char* what) {
   if (failed_) return;
   failed_ = true;
-  error_ = std::string("cannot write WAV file ") + path_ + ": " + what;
+  error_ = std::string("cannot write WAV file ") + out_.given + ": " + what;
 }
 
 void WavCapture::audio(const int16_t* samples, int32_t count) {
@@ -74,27 +81,29 @@ bool WavCapture::finish(int status) {
   if (finished_) return !failed_;
   finished_ = true;
   if (!file_) return !failed_;
-  const bool run_failed = sys_run_failed(status) && !failed_;
-  if (run_failed) {
+  if (sys_run_failed(status) && !failed_) {
     failed_ = raised_ = true;
-    std::fprintf(stderr, "zantrivo: no WAV file written to %s: the run failed\n", path_.c_str());
+    std::fprintf(stderr, "zantrivo: no WAV file written to %s: the run failed\n", out_.given.c_str());
   }
-  if (!failed_) {
+  if (!failed_ && !out_.stream) {
     uint8_t header[header_bytes];
     wav_header(header, uint32_t(data_bytes_));
     if (std::fflush(file_) != 0 || std::fseek(file_, 0, SEEK_SET) != 0 ||
-        std::fwrite(header, 1, header_bytes, file_) != header_bytes || std::fflush(file_) != 0)
+        std::fwrite(header, 1, header_bytes, file_) != header_bytes)
       fail(std::strerror(errno));
   }
-  if (std::fclose(file_) != 0) fail(std::strerror(errno));
+  if (!failed_ && std::fflush(file_) != 0) fail(std::strerror(errno));
+  if (std::fclose(file_) != 0 && !failed_) fail(std::strerror(errno));
   file_ = nullptr;
+  std::string error;
+  if (!failed_ && !output_commit(out_, error)) fail(error.c_str());
   // A capture cut short must not pass for the whole show's sound.
-  if (failed_ && plain_) std::remove(path_.c_str());
+  if (failed_) output_abandon(out_);
   if (failed_ && !raised_) {
     raised_ = true;
     std::fprintf(stderr, "zantrivo: %s\n", error_.c_str());
   } else if (full_) {
-    std::fprintf(stderr, "zantrivo: warning: %s stops at the WAV format's 4 GiB limit\n", path_.c_str());
+    std::fprintf(stderr, "zantrivo: warning: %s stops at the WAV format's 4 GiB limit\n", out_.given.c_str());
   }
   return !failed_;
 }

@@ -470,7 +470,9 @@ class SdlBackend final : public Backend {
   // already moved on past it when the pump runs.
   void screenshot() {
     if (last_.empty()) {
+      // Asked for and not written, like any screenshot that fails.
       std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
+      sys_note_failure();
       return;
     }
     screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_);

@@ -1,7 +1,12 @@
-// The Linux program's entry: signals first, then the options, the outputs
-// (every one opened before the show starts), the backend, and the show,
-// which never returns.
+// The Linux program's entry: signals first, then the options, a look at
+// every output (nothing created), ffmpeg for a recording, the backend, and
+// only then the outputs' files, and the show, which never returns.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <new>
 #include <string>
 
 #include "platform/capture/outputs.hpp"
@@ -12,8 +17,18 @@
 #include "platform/system.hpp"
 #include "show/show.hpp"
 
+namespace {
+// A descriptor 0 to 2 that came closed would be taken by the first file we
+// open (the X connection, a capture) and our messages would land in it.
+void open_standard_descriptors() {
+  for (int fd = 0; fd <= 2; ++fd)
+    if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+}
+}  // namespace
+
 int main(int argc, char** argv) {
   signals_install();
+  open_standard_descriptors();
   heap_prepare();
   PlatformOptions options;
   std::string error;
@@ -22,20 +37,25 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const int status = options_answer(options); status >= 0) return status;
-  if (!outputs_open(options)) return 1;
   // A recording is an offline render: headless, one cycle unless bounded.
-  static VideoRecorder recorder;
   if (!options.record_path.empty()) {
     options.headless = true;
     if (options.frames < 0) options.frames = show_record_presentations();
-    if (!recorder.start({options.record_path, screen_width, screen_height, options.frames, !options.quiet},
-                        error)) {
-      std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
-      return 1;
-    }
+  }
+  if (const int status = outputs_check(options)) return status;
+  static VideoRecorder recorder;
+  if (!options.record_path.empty() &&
+      !recorder.start({options.record_path, screen_width, screen_height, options.frames, !options.quiet}, error)) {
+    std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
+    return 1;
   }
   if (!sys_start(options)) return 2;
+  if (!outputs_open(options)) sys_exit(1);
   outputs_attach();
   if (!options.record_path.empty()) sys_add_sink(&recorder);
-  show_main();
+  try {
+    show_main();
+  } catch (const std::bad_alloc&) {
+    sys_fatal("out of memory");
+  }
 }

@@ -1,10 +1,11 @@
 #include "platform/linux/record.hpp"
 
+#include "platform/capture/output_file.hpp"
 #include "platform/signals.hpp"
 #include "platform/system.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,13 +17,13 @@
 #include <condition_variable>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <mutex>
 #include <system_error>
 #include <thread>
 
-extern char** environ;
 
 static_assert(std::endian::native == std::endian::little,
               "pixels and samples are piped as they lie in memory");
@@ -50,7 +51,13 @@ bool make_pipe(int fds[2]) {
   if (::pipe2(fds, O_CLOEXEC) != 0) return false;
   fds[0] = high_fd(fds[0]);
   fds[1] = high_fd(fds[1]);
-  return fds[0] >= 0 && fds[1] >= 0;
+  if (fds[0] >= 0 && fds[1] >= 0) return true;
+  // Moving them up fails with EINVAL when the limit of descriptors is below
+  // ten: the cause is the limit.
+  if (errno == EINVAL) errno = EMFILE;
+  if (fds[0] >= 0) ::close(fds[0]);
+  if (fds[1] >= 0) ::close(fds[1]);
+  return false;
 }
 
 void close_fd(int& fd) {
@@ -65,16 +72,32 @@ class PipeWriter {
   PipeWriter(int fd, size_t max_queued) : fd_(fd), max_queued_(max_queued) {
     thread_ = std::thread(&PipeWriter::run, this);
   }
-  ~PipeWriter() { stop(true); }
+  ~PipeWriter() {
+    stop(true);
+    join();
+  }
 
   // Queues a copy of the bytes, waiting while the queue is full; false once
-  // a write has failed.
-  bool push(const void* data, size_t n) {
+  // a write has failed, or when the wait was cut short: by a signal, or by
+  // ffmpeg taking nothing for `patience` (then stalled() is true).
+  bool push(const void* data, size_t n, Clock::duration patience) {
     if (n == 0) return ok();
     std::vector<uint8_t> chunk;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      room_.wait(lock, [&] { return error_ || queued_ == 0 || queued_ + n <= max_queued_; });
+      auto last = Clock::now();
+      uint64_t seen = written_;
+      while (!(error_ || queued_ == 0 || queued_ + n <= max_queued_)) {
+        room_.wait_for(lock, std::chrono::milliseconds(50));
+        if (signals_pending()) return false;
+        if (written_ != seen) {
+          seen = written_;
+          last = Clock::now();
+        } else if (Clock::now() - last > patience) {
+          stalled_ = true;
+          return false;
+        }
+      }
       if (error_ || closing_) return false;
       if (!spare_.empty()) {
         chunk = std::move(spare_.back());
@@ -91,15 +114,29 @@ class PipeWriter {
     return true;
   }
 
-  // Lets the queue drain, or drops it when `abandon`, then closes the pipe.
+  // Lets the queue drain, or drops it when `abandon`; the thread closes
+  // the pipe when done. join() waits for that.
   void stop(bool abandon) {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closing_ = true;
-      abandon_ = abandon_ || abandon;
-      work_.notify_all();
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    closing_ = true;
+    abandon_ = abandon_ || abandon;
+    work_.notify_all();
+  }
+  void join() {
     if (thread_.joinable()) thread_.join();
+  }
+  bool done() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return finished_;
+  }
+  // Bytes ffmpeg has taken so far: its progress.
+  uint64_t written() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return written_;
+  }
+  bool stalled() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return stalled_;
   }
 
   bool ok() {
@@ -128,6 +165,7 @@ class PipeWriter {
       lock.unlock();
       const int err = write_all(chunk.data(), chunk.size());
       lock.lock();
+      written_ += chunk.size();
       queued_ -= chunk.size();
       if (spare_.size() < 4) spare_.push_back(std::move(chunk));
       if (err) {
@@ -139,6 +177,7 @@ class PipeWriter {
       if (err) break;
     }
     close_fd(fd_);
+    finished_ = true;
   }
 
   int write_all(const uint8_t* p, size_t n) {
@@ -161,8 +200,9 @@ class PipeWriter {
   std::deque<std::vector<uint8_t>> queue_;
   std::vector<std::vector<uint8_t>> spare_;  // written buffers, reused
   size_t queued_ = 0;                        // queued or being written
+  uint64_t written_ = 0;
   int error_ = 0;
-  bool closing_ = false, abandon_ = false;
+  bool closing_ = false, abandon_ = false, finished_ = false, stalled_ = false;
   std::thread thread_;
 };
 
@@ -200,6 +240,92 @@ class StderrTail {
   std::string text_;
   std::thread thread_;
 };
+
+// The first executable called `name` on PATH, or "" when there is none.
+std::string find_on_path(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t from = 0;
+  for (;;) {
+    const size_t colon = dirs.find(':', from);
+    const size_t length = (colon == std::string::npos ? dirs.size() : colon) - from;
+    std::string candidate;
+    if (length == 0) candidate.push_back('.');  // an empty entry is the current folder
+    else candidate.append(dirs, from, length);
+    candidate.push_back('/');
+    candidate.append(name);
+    struct stat st {};
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+      return candidate;
+    if (colon == std::string::npos) return "";
+    from = colon + 1;
+  }
+}
+
+// Starts `program` with /dev/null on its fds 0 and 1 and the three pipe
+// ends on 2, 3 and 4, in a process group of its own (a Ctrl-C to ours is
+// ours to act on: we finish the recording), killed should we die first,
+// and with SIGPIPE and SIGXFSZ as they are by default. The pid, or -1
+// with errno set.
+pid_t spawn_child(const std::string& program, const std::vector<std::string>& args, int err_fd, int video_fd,
+                  int audio_fd) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  int report[2] = {-1, -1};  // the child's errno if exec fails; closed by a good exec
+  if (!make_pipe(report)) return -1;
+  const pid_t parent = ::getpid();
+  const pid_t pid = ::fork();
+  if (pid < 0) {
+    const int e = errno;
+    close_fd(report[0]);
+    close_fd(report[1]);
+    errno = e;
+    return -1;
+  }
+  if (pid == 0) {
+    // Only async-signal-safe calls between fork and exec.
+    ::setpgid(0, 0);
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent) ::_exit(127);
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    ::sigaction(SIGPIPE, &dfl, nullptr);
+    ::sigaction(SIGXFSZ, &dfl, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    const int null_in = ::open("/dev/null", O_RDONLY);
+    const int null_out = ::open("/dev/null", O_WRONLY);
+    if (null_in < 0 || null_out < 0 || ::dup2(null_in, 0) < 0 || ::dup2(null_out, 1) < 0 ||
+        ::dup2(err_fd, 2) < 0 || ::dup2(video_fd, 3) < 0 || ::dup2(audio_fd, 4) < 0) {
+      const int e = errno;
+      (void)!::write(report[1], &e, sizeof e);
+      ::_exit(127);
+    }
+    // Everything above 4 goes, but the report pipe, which exec closes.
+    for (int fd = 5; fd < 1024; ++fd)
+      if (fd != report[1]) ::close(fd);
+    ::execv(program.c_str(), argv.data());
+    const int e = errno;
+    (void)!::write(report[1], &e, sizeof e);
+    ::_exit(127);
+  }
+  close_fd(report[1]);
+  int child_errno = 0;
+  ssize_t got;
+  while ((got = ::read(report[0], &child_errno, sizeof child_errno)) < 0 && errno == EINTR) {
+  }
+  close_fd(report[0]);
+  if (got == ssize_t(sizeof child_errno)) {
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    errno = child_errno;
+    return -1;
+  }
+  return pid;
+}
 
 off_t file_size(const std::string& path) {
   struct stat st {};
@@ -266,7 +392,8 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
 
 struct VideoRecorder::State {
   RecordSettings settings;
-  std::string temp;
+  OutputFile out;    // the video, under its temporary name until ffmpeg is done
+  std::string temp;  // out.temp, kept for messages and tests
   pid_t child = -1;
   std::unique_ptr<PipeWriter> video, audio;
   std::unique_ptr<StderrTail> tail;
@@ -284,7 +411,7 @@ struct VideoRecorder::State {
   // another's).
   void guard_against_abrupt_end(pid_t pid) {
     signals_release(guard);
-    guard = signals_guard(temp.c_str(), pid);
+    guard = signals_guard(nullptr, pid);  // the file has its own guard (output_create)
   }
   void drop_guard() {
     signals_release(guard);
@@ -320,35 +447,77 @@ struct VideoRecorder::State {
 
   // Ends the input, waits for ffmpeg and moves the file into place; the
   // cause of a failure, or "" when the recording is complete.
-  std::string conclude(std::string error) {
+  // What ffmpeg has done so far: bytes taken from both pipes, and written.
+  uint64_t progress_mark() {
+    const off_t size = file_size(temp);
+    return video->written() + audio->written() + uint64_t(size > 0 ? size : 0);
+  }
+
+  // Ends the input, waits for ffmpeg and moves the file into place; the
+  // cause of a failure, or "" when the recording is complete. ffmpeg is
+  // waited for as long as it makes progress; one that makes none for 30 s,
+  // or for half a second once a signal has asked the run to end (`hurry`),
+  // is killed, and the recording fails.
+  std::string conclude(std::string error, bool hurry = false) {
     finished = true;
     // Given a cause, the recording is lost already: no use waiting for it.
     const bool abandon = !error.empty();
     if (abandon && child > 0) ::kill(child, SIGKILL);
     video->stop(abandon);
     audio->stop(abandon);
-    guard_against_abrupt_end(0);
     int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    bool stuck = false;
+    auto last = Clock::now();
+    uint64_t seen = progress_mark();
+    for (;;) {
+      const pid_t r = ::waitpid(child, &status, WNOHANG);
+      if (r == child || (r < 0 && errno != EINTR)) break;
+      const auto patience = hurry || signals_pending() ? std::chrono::milliseconds(500) : std::chrono::milliseconds(30000);
+      if (const uint64_t mark = progress_mark(); mark != seen) {
+        seen = mark;
+        last = Clock::now();
+      } else if (Clock::now() - last > patience) {
+        ::kill(child, SIGKILL);
+        stuck = true;
+        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    // Waited for: from here its pid may be another's.
     child = -1;
+    drop_guard();
+    video->join();
+    audio->join();
     tail->join();
     const int write_error = video->error() ? video->error() : audio->error();
     if (error.empty()) {
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = describe_status(status, tail->last_line());
+      std::string why;
+      if (stuck) error = hurry ? "ffmpeg did not finish when the run was asked to end, and was killed"
+                               : "ffmpeg made no progress for 30 s, and was killed";
+      else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = describe_status(status, tail->last_line());
       else if (write_error) error = std::string("cannot write to ffmpeg: ") + std::strerror(write_error);
-      else if (file_size(temp) <= 0) error = "ffmpeg wrote nothing into " + temp;
-      else if (std::rename(temp.c_str(), settings.path.c_str()) != 0)
-        error = "cannot rename " + temp + " to " + settings.path + ": " + std::strerror(errno);
+      else if (file_size(temp) <= 0) error = "ffmpeg wrote nothing into " + settings.path;
+      else if (!output_commit(out, why)) error = why + ": " + settings.path;
     }
-    if (!error.empty()) ::unlink(temp.c_str());
-    drop_guard();
+    if (!error.empty()) output_abandon(out);
     if (settings.progress) {
       if (error.empty()) progress(true);
       if (progress_shown) std::fputc('\n', stderr);
     }
     ok = error.empty();
     return error;
+  }
+
+  // Hands bytes to a pipe. A wait cut short by a signal ends the run the
+  // signal's way (the recording then concludes in a hurry); one that saw
+  // ffmpeg take nothing for 30 s, or a failed write, ends it as a failure.
+  void feed(PipeWriter& pipe, const void* data, size_t n) {
+    if (pipe.push(data, n, std::chrono::seconds(30))) return;
+    if (signals_pending()) sys_take_signal();
+    if (pipe.stalled()) fail_now("ffmpeg has taken nothing for 30 s");
+    fail_now("");
   }
 
   // A failure seen mid-run ends the process now, with its cause.
@@ -369,8 +538,10 @@ VideoRecorder::~VideoRecorder() {
   if (s.child > 0)
     while (::waitpid(s.child, nullptr, 0) < 0 && errno == EINTR) {
     }
+  s.video->join();
+  s.audio->join();
   s.tail->join();
-  ::unlink(s.temp.c_str());
+  output_abandon(s.out);
   s.drop_guard();
 }
 
@@ -388,44 +559,31 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
     return false;
   }
   s.settings = settings;
-  s.temp = settings.path + ".part-" + std::to_string(::getpid());
-  // Made here, so an unwritable place fails before anything is rendered.
-  const int probe = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (probe < 0) {
-    error = "cannot create " + s.temp + ": " + std::strerror(errno);
+  // The video is written under a temporary name beside it, made here, so
+  // an unwritable place fails before anything is rendered.
+  if (!output_prepare(settings.path, s.out, error) || !output_create(s.out, error)) {
+    error = "cannot create " + settings.path + ": " + error;
     return false;
   }
-  ::close(probe);
+  s.temp = s.out.temp;
 
   int video[2] = {-1, -1}, audio[2] = {-1, -1}, err[2] = {-1, -1};
   auto fail = [&](const std::string& message) {
     for (int* fd : {&video[0], &video[1], &audio[0], &audio[1], &err[0], &err[1]}) close_fd(*fd);
-    ::unlink(s.temp.c_str());
+    output_abandon(s.out);
     error = message;
     return false;
   };
+  const std::string program = find_on_path("ffmpeg");
+  if (program.empty()) return fail("ffmpeg not found on PATH");
   if (!make_pipe(video) || !make_pipe(audio) || !make_pipe(err))
     return fail(std::string("cannot make a pipe: ") + std::strerror(errno));
   // Fewer, larger writes of frames; the default size works too.
   ::fcntl(video[1], F_SETPIPE_SZ, 1 << 20);
 
   const std::vector<std::string> args = record_ffmpeg_args(container, settings.width, settings.height, s.temp);
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_adddup2(&actions, video[0], 3);
-  posix_spawn_file_actions_adddup2(&actions, audio[0], 4);
-  posix_spawn_file_actions_addclosefrom_np(&actions, 5);
-  pid_t pid = -1;
-  const int rc = ::posix_spawnp(&pid, "ffmpeg", &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc == ENOENT) return fail("ffmpeg not found on PATH");
-  if (rc != 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(rc));
+  const pid_t pid = spawn_child(program, args, err[1], video[0], audio[0]);
+  if (pid < 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
   close_fd(video[0]);
   close_fd(audio[0]);
   close_fd(err[1]);
@@ -446,7 +604,6 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
     ::waitpid(pid, nullptr, 0);
     s.tail.reset();
     s.child = -1;
-    s.drop_guard();
     return fail(std::string("cannot start a writer thread: ") + e.what());
   }
   s.silence.assign(size_t(samples_per_frame), 0);
@@ -458,7 +615,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
 void VideoRecorder::audio(const int16_t* samples, int32_t count) {
   State& s = *s_;
   if (!s.started || s.finished || count <= 0) return;
-  s.audio->push(samples, size_t(count) * 2);
+  s.feed(*s.audio, samples, size_t(count) * 2);
   s.samples += count;
 }
 
@@ -468,13 +625,13 @@ void VideoRecorder::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   if (w != s.settings.width || h != s.settings.height)
     s.fail_now("a frame of " + std::to_string(w) + "x" + std::to_string(h) + " in a recording of " +
             std::to_string(s.settings.width) + "x" + std::to_string(s.settings.height));
-  s.video->push(pixels, size_t(w) * size_t(h) * 4);
+  s.feed(*s.video, pixels, size_t(w) * size_t(h) * 4);
   ++s.frames;
   // Silence where the show played nothing (muted, or the sound not yet
   // started), so the sound never falls behind the pictures.
   while (s.samples < s.frames * samples_per_frame) {
     const int64_t n = std::min<int64_t>(samples_per_frame, s.frames * samples_per_frame - s.samples);
-    s.audio->push(s.silence.data(), size_t(n) * 2);
+    s.feed(*s.audio, s.silence.data(), size_t(n) * 2);
     s.samples += n;
   }
   if (!s.video->ok() || !s.audio->ok()) s.fail_now("");
@@ -483,6 +640,9 @@ void VideoRecorder::frame(const uint32_t* pixels, int32_t w, int32_t h) {
     if (now - s.last_progress >= progress_interval) {
       s.last_progress = now;
       s.progress(false);
+      // A progress line nobody can read any more (a closed pipe) is a
+      // failed output like any other.
+      if (std::ferror(stderr)) s.fail_now(std::string("cannot write the progress line: ") + std::strerror(errno));
     }
   }
 }
@@ -496,7 +656,7 @@ bool VideoRecorder::finish(int status) {
     std::fprintf(stderr, "zantrivo: no video written to %s: the run failed\n", s.settings.path.c_str());
     return false;
   }
-  const std::string error = s.conclude("");
+  const std::string error = s.conclude("", status >= 128);
   if (!error.empty()) std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
   return error.empty();
 }

@@ -50,7 +50,14 @@ void signals_install() {
     if (::sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
     ::sigaction(sig, &sa, nullptr);
   }
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGPIPE, &ignore, nullptr);
+  ::sigaction(SIGXFSZ, &ignore, nullptr);
 }
+
+bool signals_pending() { return first_signal != 0 && !taken; }
 
 int signals_take() {
   if (first_signal == 0 || taken) return 0;

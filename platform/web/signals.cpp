@@ -3,5 +3,6 @@
 
 void signals_install() {}
 int signals_take() { return 0; }
+bool signals_pending() { return false; }
 int signals_guard(const char*, int64_t) { return -1; }
 void signals_release(int) {}

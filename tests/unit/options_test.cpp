@@ -105,8 +105,9 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       PlatformOptions parsed;
       std::string error;
       EXPECT_EQ(options_parse(int(args.size()), args.data(), parsed, error, build), ours) << o.name << error;
-      if (!ours && build == option_page)
+      if (!ours && build == option_page) {
         EXPECT_EQ(error, std::string("option ") + o.name + " is for the desktop program, not the page");
+      }
     }
   }
 }

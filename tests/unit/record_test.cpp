@@ -154,7 +154,7 @@ TEST(Record, AnUncreatableTargetFailsBeforeFfmpegStarts) {
   VideoRecorder rec;
   std::string error;
   EXPECT_FALSE(rec.start({"/nonexistent-dir/show.webm", 256, 256, 10, false}, error));
-  EXPECT_EQ(error.find("cannot create /nonexistent-dir/show.webm.part-"), 0u) << error;
+  EXPECT_EQ(error, "cannot create /nonexistent-dir/show.webm: No such file or directory");
   EXPECT_FALSE(rec.start({"show.avi", 256, 256, 10, false}, error));
 }
 
@@ -177,7 +177,9 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   std::string error;
   ASSERT_TRUE(rec.start({target, w, h, frames, true}, error)) << error;
   const std::string temp = rec.temp_path();
-  EXPECT_EQ(temp, target + ".part-" + std::to_string(::getpid()));
+  // A short name of its own beside the target, whatever the target's name.
+  EXPECT_EQ(temp.rfind(out + "/.zantrivo-" + std::to_string(::getpid()) + "-", 0), 0u) << temp;
+  EXPECT_EQ(temp.substr(temp.size() - 5), ".part");
   std::string want_video, want_audio;
   std::vector<uint32_t> pixels(size_t(w) * h);
   std::vector<int16_t> chunk(per);

@@ -45,7 +45,10 @@ TEST(WavCapture, SizesAreCompletedAtFinish) {
   WavCapture wav;
   std::string error;
   ASSERT_TRUE(wav.open(path, error)) << error;
-  EXPECT_EQ(read_file(path).size(), 44u);  // a valid empty file from the start
+  // Under its temporary name, a valid empty file from the start; the
+  // target itself appears only once complete.
+  EXPECT_EQ(read_file(wav.output().temp).size(), 44u);
+  EXPECT_TRUE(read_file(path).empty());
   const int16_t a[] = {1, -2, 32767}, b[] = {-32768};
   wav.audio(a, 3);
   wav.audio(b, 1);
