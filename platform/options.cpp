@@ -3,7 +3,8 @@
 #include <cctype>
 #include <charconv>
 #include <cstdio>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 
 #include "platform/video_format.hpp"
 
@@ -24,6 +25,17 @@ bool key_code(const std::string& name, int32_t& vk) {
   if (std::isalpha(c)) { vk = std::toupper(c); return true; }
   if (c == ' ') { vk = 32; return true; }
   return false;
+}
+
+// A comma list, every item kept: an empty one (",1", "1,", "1,,2") is an
+// item like any other, and no item reader takes it.
+std::vector<std::string> split_list(const std::string& text) {
+  std::vector<std::string> items(1);
+  for (const char c : text) {
+    if (c == ',') items.emplace_back();
+    else items.back().push_back(c);
+  }
+  return items;
 }
 
 bool bad(std::string& error, std::string message) {
@@ -68,10 +80,9 @@ bool set_record(const std::string& v, PlatformOptions& o, std::string& e) {
 }
 
 bool set_screenshot_at(const std::string& v, PlatformOptions& o, std::string& e) {
-  std::stringstream items(v);
-  std::string item;
   o.screenshot_at.clear();
-  while (std::getline(items, item, ',')) {
+  if (v.empty()) return bad(e, "--screenshot-at needs at least one presentation number");
+  for (const std::string& item : split_list(v)) {
     int64_t p = 0;
     if (!parse_int(item, 1, INT64_MAX, p))
       return bad(e, "bad --screenshot-at item '" + item + "' (presentation numbers from 1)");
@@ -132,10 +143,9 @@ const OptionSpec option_table[] = {
 const size_t option_count = sizeof option_table / sizeof option_table[0];
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
-  std::stringstream items(spec);
-  std::string item;
   out.clear();
-  while (std::getline(items, item, ',')) {
+  if (spec.empty()) return bad(error, "--keys needs at least one P:KEY item");
+  for (const std::string& item : split_list(spec)) {
     const auto colon = item.find(':');
     int64_t p = 0;
     int32_t vk = 0;
@@ -204,13 +214,15 @@ std::string options_usage(OptionBuilds build) {
 }
 
 int options_answer(const PlatformOptions& options, OptionBuilds build) {
-  if (options.help) {
-    std::fputs(options_usage(build).c_str(), stdout);
-    return 0;
+  if (!options.help && !options.version) return -1;
+  if (options.help) std::fputs(options_usage(build).c_str(), stdout);
+  else std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
+  // An answer that could not be written (a full disk, a closed pipe) is
+  // no answer.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zantrivo: cannot write the %s: %s\n", options.help ? "help text" : "version",
+                 std::strerror(errno));
+    return 1;
   }
-  if (options.version) {
-    std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
-    return 0;
-  }
-  return -1;
+  return 0;
 }

@@ -28,6 +28,8 @@ fs::path follow_links(fs::path p) {
 unsigned next_serial = 0;
 }  // namespace
 
+std::string output_target(const std::string& given) { return follow_links(given).string(); }
+
 bool output_prepare(const std::string& given, OutputFile& out, std::string& error) {
   out = OutputFile{};
   out.given = given;

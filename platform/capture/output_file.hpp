@@ -25,6 +25,8 @@ struct OutputFile {
 // and fills in the record; creates nothing. Each call that fails gives
 // the reason alone ("Read-only file system"); the caller names the output.
 bool output_prepare(const std::string& given, OutputFile& out, std::string& error);
+// The file the bytes of `given` end in: links followed to their end.
+std::string output_target(const std::string& given);
 // Makes the temporary file, empty; nothing to make when streaming.
 bool output_create(OutputFile& out, std::string& error);
 // Renames the temporary onto the target. False with the reason, and the

@@ -55,10 +55,7 @@ std::string folder_identity(const fs::path& dir) {
 }
 
 std::string identity(const std::string& path) {
-  OutputFile f;
-  std::string ignored;
-  if (!output_prepare(path, f, ignored)) return path;
-  const fs::path target = f.target;
+  const fs::path target = output_target(path);
   return (fs::path(folder_identity(target.parent_path())) / target.filename()).string();
 }
 
@@ -91,16 +88,6 @@ bool outputs_make_folder(const std::string& dir, const char* what, std::string& 
 }
 
 int outputs_check(const PlatformOptions& o) {
-  std::string why;
-  OutputFile f;
-  if (!o.dump_dir.empty() && !folder_possible(o.dump_dir, why))
-    return refuse(1, "cannot create dump directory " + o.dump_dir + ": " + why);
-  if (!folder_possible(o.screenshot_dir, why))
-    return refuse(1, "cannot create screenshot directory " + o.screenshot_dir + ": " + why);
-  if (!o.wav_path.empty() && !output_prepare(o.wav_path, f, why))
-    return refuse(1, "cannot create WAV file " + o.wav_path + ": " + why);
-  if (!o.record_path.empty() && !output_prepare(o.record_path, f, why))
-    return refuse(1, "cannot record: cannot create " + o.record_path + ": " + why);
   // Two outputs on one file would leave one lost or both mixed.
   struct Named {
     const char* option;
@@ -116,6 +103,16 @@ int outputs_check(const PlatformOptions& o) {
     if (taken_by_folders(o, file))
       return refuse(2, std::string(option) + " names " + (option == std::string("--wav") ? o.wav_path : o.record_path) +
                            ", which --dump-frames or --screenshot-at also write: give it a file of its own");
+  std::string why;
+  OutputFile f;
+  if (!o.dump_dir.empty() && !folder_possible(o.dump_dir, why))
+    return refuse(1, "cannot create dump directory " + o.dump_dir + ": " + why);
+  if (!folder_possible(o.screenshot_dir, why))
+    return refuse(1, "cannot create screenshot directory " + o.screenshot_dir + ": " + why);
+  if (!o.wav_path.empty() && !output_prepare(o.wav_path, f, why))
+    return refuse(1, "cannot create WAV file " + o.wav_path + ": " + why);
+  if (!o.record_path.empty() && !output_prepare(o.record_path, f, why))
+    return refuse(1, "cannot record: cannot create " + o.record_path + ": " + why);
   return 0;
 }
 

@@ -10,7 +10,11 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -89,11 +93,31 @@ bool env_is(const char* name, const char* value) {
   return v && api->SDL_strcasecmp(v, value) == 0;
 }
 
+// errno (EMFILE, ENFILE) when `n` more descriptors cannot be had, else 0.
+int descriptors_short_of(int n) {
+  std::vector<int> fds;
+  int err = 0;
+  for (int i = 0; i < n && !err; ++i) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) fds.push_back(fd);
+    else if (errno == EMFILE || errno == ENFILE) err = errno;
+    else break;
+  }
+  for (const int fd : fds) ::close(fd);
+  return err;
+}
+
 class SdlBackend final : public Backend {
  public:
   ~SdlBackend() override { shutdown(); }
 
   bool init() {
+    // Short of descriptors, every step below fails with a misleading
+    // reason; the window, its libraries and the sound take a dozen or so.
+    if (const int missing = descriptors_short_of(16)) {
+      std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", std::strerror(missing));
+      return false;
+    }
     // Without a display server to talk to there is no window to open; say
     // so before SDL probes its drivers (and they print their own noise).
     const char* asked = std::getenv("SDL_VIDEODRIVER");
@@ -155,7 +179,7 @@ class SdlBackend final : public Backend {
                            (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
       window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                  flags);
-      if (!window_) return false;
+      if (!window_) window_failed("cannot open a window");
       renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
@@ -166,7 +190,7 @@ class SdlBackend final : public Backend {
         renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       }
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (!renderer_) return false;
+      if (!renderer_) window_failed("cannot draw into the window");
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
     } else if (!fullscreen_) {
@@ -324,6 +348,12 @@ class SdlBackend final : public Backend {
   std::string screenshot_dir_;
 
  private:
+  // A window that cannot show the picture (no renderer for the display's
+  // visual, say) would leave the show running unseen for ever.
+  [[noreturn]] void window_failed(const char* what) {
+    sys_fatal(std::string(what) + ": " + api->SDL_GetError());
+  }
+
   // Where the picture goes in the window as it is now (the window manager
   // may have had the last word on its size).
   Viewport view() const {

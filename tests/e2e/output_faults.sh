@@ -92,7 +92,7 @@ fi
 expect "cannot write frame dump $ro/frame-00001.ppm: $erofs" "$ro" -- --headless --mute --frames 5 --dump-frames "$ro"
 expect "cannot create dump directory $ro/sub: $erofs" "$ro" -- --headless --mute --frames 5 --dump-frames "$ro/sub"
 expect "cannot create WAV file $ro/x.wav: $erofs" "$ro" -- --headless --frames 5 --wav "$ro/x.wav"
-expect "cannot record: cannot create $ro/x.mp4.part-[0-9]+: $erofs" "$ro" -- --record "$ro/x.mp4" --frames 5 --quiet
+expect "cannot record: cannot create $ro/x.mp4: $erofs" "$ro" -- --record "$ro/x.mp4" --frames 5 --quiet
 expect "cannot write screenshot $ro/zantrivo-00003.png: $erofs" "$ro" -- \
   --headless --mute --frames 5 --screenshot-at 3 --screenshot-dir "$ro"
 expect "cannot create screenshot directory $ro/sub: $erofs" "$ro" -- --headless --frames 5 --screenshot-dir "$ro/sub"
@@ -106,6 +106,12 @@ expect "cannot write frame dump $full/frame-00001.ppm: $enospc" "$full" fill -- 
   --headless --mute --frames 5 --dump-frames "$full"
 refill
 expect "cannot write WAV file $full/x.wav: $enospc" "$full" fill -- --headless --frames 500 --wav "$full/x.wav"
+# Through a link onto the full disk: the link's target stays as it was.
+refill
+echo old > "$full/t.wav"
+ln -sf "$full/t.wav" "$tmp/link.wav"
+expect "cannot write WAV file $tmp/link.wav: $enospc" "$full" fill t.wav -- --headless --frames 500 --wav "$tmp/link.wav"
+[ -L "$tmp/link.wav" ] && [ "$(cat "$full/t.wav")" = old ] || fail "a failed WAV through a link changed the link or its target"
 refill
 expect "cannot record: ffmpeg failed with status [0-9]+: .*$enospc" "$full" fill -- \
   --record "$full/x.mkv" --frames 300 --quiet

@@ -80,6 +80,9 @@ TEST(Options, BadValuesNameTheOption) {
       {"headless"},          {"--record", "a.avi"}, {"--record", ".mp4"},   {"--record"},
       {"--scale", "0"},      {"--scale", "9"},      {"--scale", "2x"},      {"--screenshot-at", ""},
       {"--screenshot-at", "3,,4"}, {"--screenshot-at", "0"}, {"--screenshot-dir", ""},
+      // One rule for every list: no empty item anywhere.
+      {"--keys", "1:a,"},    {"--keys", ",1:a"},    {"--keys", "1:a,,2:b"}, {"--screenshot-at", "1,"},
+      {"--screenshot-at", ",1"},
   };
   for (const auto& args : bad) {
     PlatformOptions o;

@@ -1,0 +1,339 @@
+#!/usr/bin/env bash
+# Faults found by trying to break the program: bad visuals, closed
+# descriptors, signals at odd moments and to the whole group, an ffmpeg
+# that hangs, file size and memory limits, outputs that collide, closed
+# pipes, links and FIFOs. Each case: the status, the one line, and what
+# is left on disk. A table at the end runs them all.
+set -u
+bin=$(realpath "$1")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/common.bash"
+window_check "$0" "$@"
+cd "$tmp" || exit 1
+
+asan=no
+ldd "$bin" | grep -q libasan && asan=yes
+
+# The RIFF and data sizes agree with the file's length.
+wav_complete() {
+  local f=$1 size
+  size=$(stat -c %s "$f") || return 1
+  [ "$(od -An -tu4 -j4 -N4 "$f" | tr -d ' ')" -eq $((size - 8)) ] &&
+    [ "$(od -An -tu4 -j40 -N4 "$f" | tr -d ' ')" -eq $((size - 44)) ]
+}
+# No temporary of ours left in a folder.
+no_temporaries() { ! ls -A "$1" | grep -q '^\.zantrivo-'; }
+# one_line FILE REGEX: FILE holds exactly one line, matching.
+one_line() {
+  [ "$(wc -l < "$1")" -eq 1 ] && grep -Eq "^zantrivo: $2\$" "$1"
+}
+# A directory made fresh for one case.
+fresh() { rm -rf "$tmp/c"; mkdir -p "$tmp/c"; cd "$tmp/c" || exit 1; }
+# A process running $1 as its command line, other than us.
+no_process() { ! pgrep -f -- "$1" >/dev/null; }
+
+# 1. A display whose visual no renderer takes: one line, status 1.
+case_visual() {
+  fresh
+  xvfb-run -a -s "-screen 0 800x600x8" timeout 30 "$bin" --frames 400 --wav w.wav 2>err; local rc=$?
+  [ $rc -eq 1 ] || fail "8-bit visual: status $rc: $(cat err)"
+  grep -Eq "^zantrivo: cannot draw into the window: " err || fail "8-bit visual: said: $(cat err)"
+  [ ! -e w.wav ] && no_temporaries . || fail "8-bit visual: left $(ls -A)"
+}
+
+# 2. Standard error closed: nothing of ours lands in another file.
+case_stderr_closed() {
+  fresh
+  timeout 60 "$bin" --frames 300 2>&- ; local rc=$?
+  [ $rc -eq 0 ] || fail "window with stderr closed: status $rc"
+  "$bin" --headless --frames 200 --wav ref.wav || fail "reference run"
+  timeout 60 "$bin" --record c.mp4 --frames 200 --wav c.wav 2>&- ; rc=$?
+  [ $rc -eq 0 ] || fail "record with stderr closed: status $rc"
+  cmp -s ref.wav c.wav || fail "record with stderr closed: the WAV is not the show's sound alone"
+}
+
+# 3. Ctrl-C to the whole process group (a terminal, timeout): ffmpeg is in
+# a group of its own, and the recording is finished and kept.
+case_group_interrupt() {
+  fresh
+  setsid env --default-signal=INT "$bin" --record g.mp4 --frames 100000 --quiet 2>err & pid=$!
+  sleep 2
+  local pgid
+  pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
+  kill -INT -- "-$pgid"
+  wait_exit "$pid" 20; local rc=$?
+  pid=""
+  [ $rc -eq 130 ] || fail "SIGINT to the group: status $rc: $(cat err)"
+  [ -s g.mp4 ] && ffprobe -v error -show_entries format=duration -of csv=p=0 g.mp4 >/dev/null ||
+    fail "SIGINT to the group: no video kept"
+  no_temporaries . || fail "SIGINT to the group: left $(ls -A)"
+}
+
+# 4. An ffmpeg that takes nothing and never ends, one that takes
+# everything and never ends, and one that is stopped: a signal ends the
+# run within a second, ffmpeg is killed, nothing is left; without a
+# signal, 30 s without progress is a failed recording.
+case_stuck_ffmpeg() {
+  fresh
+  mkdir fake
+  printf '#!/bin/sh\nexec sleep 1000\n' > fake/ffmpeg
+  chmod +x fake/ffmpeg
+  PATH="$tmp/c/fake:$PATH" "$bin" --record s.mp4 --quiet 2>err & pid=$!
+  sleep 2
+  kill -TERM "$pid"
+  local t0=$SECONDS
+  wait_exit "$pid" 3; local rc=$?
+  pid=""
+  [ $rc -eq 143 ] || fail "stuck ffmpeg, SIGTERM: status $rc: $(cat err)"
+  [ $((SECONDS - t0)) -le 2 ] || fail "stuck ffmpeg, SIGTERM: took $((SECONDS - t0)) s"
+  one_line err "cannot record: ffmpeg did not finish when the run was asked to end, and was killed" ||
+    fail "stuck ffmpeg, SIGTERM: said: $(cat err)"
+  [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stuck ffmpeg: left $(ls -A)"
+  no_process "sleep 1000" || fail "stuck ffmpeg: still running"
+
+  # Stopped mid-run: the pipes fill; SIGINT still ends the run at once.
+  env --default-signal=INT "$bin" --record t.mp4 --quiet 2>err & pid=$!
+  sleep 2
+  local ff
+  ff=$(pgrep -P "$pid" ffmpeg)
+  kill -STOP "$ff"
+  sleep 1
+  kill -INT "$pid"
+  wait_exit "$pid" 3; rc=$?
+  pid=""
+  [ $rc -eq 130 ] || fail "stopped ffmpeg, SIGINT: status $rc: $(cat err)"
+  ! kill -0 "$ff" 2>/dev/null || fail "stopped ffmpeg: still there"
+  [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stopped ffmpeg: left $(ls -A)"
+
+  # Takes every byte, never ends: after 30 s without progress, a failure.
+  printf '#!/bin/sh\ncat <&3 >/dev/null & cat <&4 >/dev/null & wait\nexec sleep 1001\n' > fake/ffmpeg
+  PATH="$tmp/c/fake:$PATH" timeout 60 "$bin" --record u.mp4 --frames 50 --quiet 2>err; rc=$?
+  [ $rc -eq 1 ] || fail "endless ffmpeg: status $rc: $(cat err)"
+  one_line err "cannot record: ffmpeg made no progress for 30 s, and was killed" ||
+    fail "endless ffmpeg: said: $(cat err)"
+  no_process "sleep 1001" || fail "endless ffmpeg: still running"
+  [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "endless ffmpeg: left $(ls -A)"
+}
+
+# 5. A file size limit: the write fails with its line, nothing stays.
+case_file_size_limit() {
+  fresh
+  local args
+  for args in "--wav w.wav" "--dump-frames dd" "--screenshot-at 5"; do
+    (ulimit -f 1; exec "$bin" --headless --frames 200 $args) 2>err; local rc=$?
+    [ $rc -eq 1 ] || fail "ulimit -f, $args: status $rc: $(cat err)"
+    one_line err "cannot write .*: File too large" || fail "ulimit -f, $args: said: $(cat err)"
+    [ -z "$(find . -type f ! -name err)" ] || fail "ulimit -f, $args: left $(find . -type f ! -name err)"
+  done
+}
+
+# 6. Two outputs on one file: refused before anything runs.
+case_collisions() {
+  fresh
+  local args rc
+  while read -r args; do
+    "$bin" --headless --frames 10 $args 2>err; rc=$?
+    [ $rc -eq 2 ] || fail "collision '$args': status $rc"
+    [ "$(wc -l < err)" -eq 1 ] || fail "collision '$args': said: $(cat err)"
+    [ -z "$(ls -A | grep -v '^err$')" ] || fail "collision '$args': left $(ls -A)"
+  done <<'EOF'
+--record x.mkv --wav x.mkv
+--wav ./x.mkv --record x.mkv
+--wav zantrivo-00005.png --screenshot-at 5
+--wav dd/frame-00003.ppm --dump-frames dd
+EOF
+}
+
+# 7. A closed pipe: the failed write is the one line, status 1.
+case_closed_pipe() {
+  fresh
+  "$bin" --headless --frames 2000 --wav /dev/stdout 2>err | head -c 100 >/dev/null
+  local rc=${PIPESTATUS[0]}
+  [ $rc -eq 1 ] || fail "--wav into a closed pipe: status $rc"
+  one_line err "cannot write WAV file /dev/stdout: Broken pipe" || fail "--wav into a closed pipe: said: $(cat err)"
+  ("$bin" --record p.mp4 --frames 3000 2>&1) | head -c 10 >/dev/null
+  rc=${PIPESTATUS[0]}
+  [ $rc -eq 1 ] || fail "progress into a closed pipe: status $rc"
+  [ -z "$(ls -A | grep -v '^err$')" ] || fail "progress into a closed pipe: left $(ls -A)"
+}
+
+# 8. SIGTERM within the first milliseconds of a window run.
+case_early_term() {
+  fresh
+  local d rc
+  for d in 0.002 0.005 0.01 0.02 0.04 0.08; do
+    "$bin" --wav "w$d.wav" 2>/dev/null & pid=$!
+    sleep "$d"
+    kill -TERM "$pid"
+    wait_exit "$pid" 10; rc=$?
+    pid=""
+    [ $rc -eq 143 ] || fail "SIGTERM after $d s: status $rc"
+    [ ! -e "w$d.wav" ] || wav_complete "w$d.wav" || fail "SIGTERM after $d s: an incomplete WAV"
+  done
+  no_temporaries . || fail "early SIGTERM: left $(ls -A)"
+}
+
+# 9. SIGTERM within the first milliseconds of a recording: no temporary
+# and no ffmpeg left behind.
+case_early_term_record() {
+  fresh
+  local i rc
+  for i in $(seq 40); do
+    "$bin" --record r.mp4 --quiet 2>/dev/null & pid=$!
+    sleep "0.00$((i % 10))"
+    kill -TERM "$pid"
+    wait_exit "$pid" 10; rc=$?
+    pid=""
+    [ $rc -eq 143 ] || fail "SIGTERM $i to a recording: status $rc"
+  done
+  sleep 0.5
+  no_temporaries . || fail "early SIGTERM to a recording: left $(ls -A)"
+  no_process "file:.zantrivo-" || fail "early SIGTERM to a recording: ffmpeg left running"
+}
+
+# 10. A start that fails touches no file.
+case_failed_start() {
+  fresh
+  "$bin" --headless --frames 100 --wav good.wav || fail "good.wav"
+  cp good.wav before.wav
+  "$bin" --headless --frames 10 --wav good.wav --record nodir/x.mp4 2>err; local rc=$?
+  [ $rc -eq 1 ] || fail "--record into no folder: status $rc"
+  cmp -s good.wav before.wav || fail "a failed start changed good.wav"
+  env -u DISPLAY "$bin" --wav n.wav --dump-frames dd 2>err; rc=$?
+  [ $rc -eq 2 ] || fail "no display: status $rc"
+  [ ! -e n.wav ] && [ ! -e dd ] || fail "no display: left $(ls -A)"
+  mkdir d.mp4
+  "$bin" --record d.mp4 2>err; rc=$?
+  [ $rc -eq 1 ] && one_line err "cannot record: cannot create d.mp4: it is a folder" ||
+    fail "--record onto a folder: status $rc, said $(cat err)"
+  no_temporaries . || fail "failed starts: left $(ls -A)"
+}
+
+# 11. SIGHUP and SIGQUIT end the run like SIGTERM, captures completed.
+case_hup_quit() {
+  fresh
+  "$bin" --wav w.wav 2>/dev/null & pid=$!
+  sleep 2
+  kill -HUP "$pid"
+  wait_exit "$pid" 10; local rc=$?
+  pid=""
+  [ $rc -eq 129 ] || fail "SIGHUP: status $rc"
+  wav_complete w.wav && [ "$(stat -c %s w.wav)" -gt 44 ] || fail "SIGHUP: the WAV is not complete"
+  env --default-signal=QUIT "$bin" --dump-frames dd --keys 60:p 2>/dev/null & pid=$!
+  sleep 2
+  kill -QUIT "$pid"
+  wait_exit "$pid" 10; rc=$?
+  pid=""
+  [ $rc -eq 131 ] || fail "SIGQUIT: status $rc"
+  [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGQUIT: a frame dump cut short"
+  no_temporaries dd || fail "SIGQUIT: left $(ls -A dd | grep '^\.')"
+}
+
+# 12. Out of memory: one line, status 1, no output claimed complete.
+case_out_of_memory() {
+  [ $asan = yes ] && return 0  # the sanitizer's shadow memory cannot fit such a limit
+  fresh
+  (ulimit -v 25000; exec "$bin" --headless --frames 6000 --wav w.wav) 2>err; local rc=$?
+  [ $rc -eq 1 ] || fail "out of memory: status $rc: $(cat err)"
+  head -n1 err | grep -q "^zantrivo: out of memory$" || fail "out of memory: said $(cat err)"
+  [ -z "$(ls -A | grep -v '^err$')" ] || fail "out of memory: left $(ls -A)"
+}
+
+# 13. Links are followed: the target is replaced when complete, and left
+# as it was on failure.
+case_links() {
+  fresh
+  mkdir there
+  echo old > there/t.wav
+  ln -s there/t.wav link.wav
+  "$bin" --headless --frames 20 --wav link.wav || fail "--wav through a link"
+  [ -L link.wav ] && wav_complete there/t.wav || fail "--wav through a link: the link or its target is wrong"
+  echo old > there/t.wav
+  ln -sf /dev/full/t.wav bad.wav
+  "$bin" --headless --frames 20 --wav bad.wav 2>err; local rc=$?
+  [ $rc -eq 1 ] || fail "--wav through a link to nowhere: status $rc"
+  [ -L bad.wav ] || fail "the link to nowhere was replaced"
+  mkdir dd
+  echo old > there/f.ppm
+  ln -s ../there/f.ppm dd/frame-00002.ppm
+  "$bin" --headless --frames 3 --dump-frames dd || fail "dump through a link"
+  [ -L dd/frame-00002.ppm ] && [ "$(stat -c %s there/f.ppm)" -eq 196639 ] || fail "dump through a link"
+  no_temporaries . && no_temporaries there && no_temporaries dd || fail "links: temporaries left"
+}
+
+# 14. A signal while a dump waits on a FIFO nobody reads.
+case_fifo() {
+  fresh
+  mkdir dd
+  mkfifo dd/frame-00003.ppm
+  env --default-signal=INT "$bin" --headless --frames 10 --dump-frames dd 2>err & pid=$!
+  sleep 1
+  kill -INT "$pid"
+  wait_exit "$pid" 5; local rc=$?
+  pid=""
+  [ $rc -eq 130 ] || fail "SIGINT while a dump waits on a FIFO: status $rc: $(cat err)"
+  [ -p dd/frame-00003.ppm ] || fail "the FIFO was replaced"
+}
+
+# The smaller ones.
+case_small() {
+  fresh
+  local long rc
+  long=$(printf 'a%.0s' $(seq 248)).mp4
+  "$bin" --record "$long" --frames 5 --quiet || fail "a 252-character video name"
+  [ -s "$long" ] || fail "a 252-character video name: no file"
+  "$bin" --help >/dev/full 2>/dev/null; rc=$?
+  [ $rc -eq 1 ] || fail "--help into a full disk: status $rc"
+  "$bin" --version >/dev/full 2>/dev/null; rc=$?
+  [ $rc -eq 1 ] || fail "--version into a full disk: status $rc"
+  for args in "--keys 1:a," "--keys ,1:a" "--screenshot-at 1," "--screenshot-at 1,,2"; do
+    "$bin" --headless --frames 3 $args 2>/dev/null; rc=$?
+    [ $rc -eq 2 ] || fail "'$args': status $rc"
+  done
+  # A WAV into a pipe: a stream's header, then every sample.
+  "$bin" --headless --frames 100 --wav /dev/stdout 2>err | cat > p.wav
+  rc=${PIPESTATUS[0]}
+  [ $rc -eq 0 ] || fail "--wav into a pipe: status $rc: $(cat err)"
+  "$bin" --headless --frames 100 --wav ref.wav
+  cmp -s <(tail -c +45 p.wav) <(tail -c +45 ref.wav) || fail "--wav into a pipe: other samples"
+  (ulimit -n 5; exec "$bin" --frames 3) 2>err; rc=$?
+  [ $rc -eq 2 ] && one_line err "cannot open a window: Too many open files" || fail "ulimit -n 5: $rc $(cat err)"
+  (ulimit -n 5; exec "$bin" --record z.mp4 --frames 3) 2>err; rc=$?
+  [ $rc -eq 1 ] && one_line err "cannot record: cannot make a pipe: Too many open files" ||
+    fail "ulimit -n 5, --record: $rc $(cat err)"
+}
+
+# A SIGKILL at a random moment leaves no final-named file that is not
+# whole, for every output; a later run does not trip over the rest.
+case_sigkill() {
+  fresh
+  local i args
+  for i in 1 2 3 4 5 6; do
+    for args in "--wav w.wav" "--dump-frames dd" "--screenshot-at 120,121,122,123,124,125" "--record v.mkv --quiet"; do
+      "$bin" --headless --frames 4000 $args 2>/dev/null & pid=$!
+      sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+      kill -KILL "$pid" 2>/dev/null
+      wait "$pid" 2>/dev/null
+      pid=""
+      [ ! -e w.wav ] || fail "SIGKILL: w.wav under its final name"
+      [ ! -e v.mkv ] || fail "SIGKILL: v.mkv under its final name"
+      [ ! -d dd ] || [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGKILL: a dump cut short"
+      for f in zantrivo-*.png; do
+        [ -e "$f" ] || continue
+        python3 -c "import sys,zlib;d=open(sys.argv[1],'rb').read();assert d.endswith(b'IEND\xaeB\x60\x82')" "$f" ||
+          fail "SIGKILL: $f cut short"
+      done
+    done
+  done
+  sleep 0.5  # ffmpeg follows its parent
+  "$bin" --headless --frames 130 --wav w.wav --dump-frames dd --screenshot-at 125 || fail "a run after the kills"
+  wav_complete w.wav && [ -e zantrivo-00125.png ] || fail "a run after the kills: outputs missing"
+}
+
+cases="visual stderr_closed group_interrupt stuck_ffmpeg file_size_limit collisions closed_pipe early_term
+  early_term_record failed_start hup_quit out_of_memory links fifo small sigkill"
+for c in ${FAULT_CASES:-$cases}; do
+  "case_$c"
+  echo "ok: $c"
+done
+echo "faults: ok"
