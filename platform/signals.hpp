@@ -23,6 +23,11 @@ int signals_take();
 // wait on something else (a child, a pipe) and must not outlast it.
 bool signals_pending();
 
+// In a child between fork and exec (async-signal-safe): SIGPIPE and
+// SIGXFSZ as the process found them, so the child meets a closed pipe or
+// a size limit the way it would have without us.
+void signals_restore_for_child();
+
 // A guard for an abrupt end: `path` (kept by the caller, alive until
 // released; may be null) is removed and `child` (0 for none) killed. The
 // slot to release, or -1 when all are taken.

@@ -265,7 +265,7 @@ std::string find_on_path(const std::string& name) {
 // Starts `program` with /dev/null on its fds 0 and 1 and the three pipe
 // ends on 2, 3 and 4, in a process group of its own (a Ctrl-C to ours is
 // ours to act on: we finish the recording), killed should we die first,
-// and with SIGPIPE and SIGXFSZ as they are by default. The pid, or -1
+// and with SIGPIPE and SIGXFSZ as the process found them. The pid, or -1
 // with errno set.
 pid_t spawn_child(const std::string& program, const std::vector<std::string>& args, int err_fd, int video_fd,
                   int audio_fd) {
@@ -288,11 +288,7 @@ pid_t spawn_child(const std::string& program, const std::vector<std::string>& ar
     ::setpgid(0, 0);
     ::prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (::getppid() != parent) ::_exit(127);
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    ::sigaction(SIGPIPE, &dfl, nullptr);
-    ::sigaction(SIGXFSZ, &dfl, nullptr);
+    signals_restore_for_child();
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <utility>
 
 namespace {
 const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -12,6 +13,9 @@ const int ending_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // out, and a later one still counts as the second.
 volatile sig_atomic_t first_signal = 0;
 volatile sig_atomic_t taken = 0;
+
+// SIGPIPE and SIGXFSZ as the process found them.
+struct sigaction found_pipe {}, found_xfsz {};
 
 // Few outputs at once: a recording's child and temporary files.
 constexpr int max_guards = 16;
@@ -53,8 +57,21 @@ void signals_install() {
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;
   sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGPIPE, &ignore, nullptr);
-  ::sigaction(SIGXFSZ, &ignore, nullptr);
+  ::sigaction(SIGPIPE, &ignore, &found_pipe);
+  ::sigaction(SIGXFSZ, &ignore, &found_xfsz);
+}
+
+void signals_restore_for_child() {
+  // A handler of ours would not survive the exec: the default instead.
+  for (auto [sig, found] : {std::pair{SIGPIPE, &found_pipe}, std::pair{SIGXFSZ, &found_xfsz}}) {
+    struct sigaction act = *found;
+    if (act.sa_handler != SIG_IGN) {
+      act = {};
+      act.sa_handler = SIG_DFL;
+      sigemptyset(&act.sa_mask);
+    }
+    ::sigaction(sig, &act, nullptr);
+  }
 }
 
 bool signals_pending() { return first_signal != 0 && !taken; }

@@ -4,5 +4,6 @@
 void signals_install() {}
 int signals_take() { return 0; }
 bool signals_pending() { return false; }
+void signals_restore_for_child() {}
 int signals_guard(const char*, int64_t) { return -1; }
 void signals_release(int) {}

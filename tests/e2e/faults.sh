@@ -310,12 +310,14 @@ case_sigkill() {
   local i args
   for i in 1 2 3 4 5 6; do
     for args in "--wav w.wav" "--dump-frames dd" "--screenshot-at 120,121,122,123,124,125" "--record v.mkv --quiet"; do
+      rm -rf w.wav v.mkv dd zantrivo-*.png
       "$bin" --headless --frames 4000 $args 2>/dev/null & pid=$!
       sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
       kill -KILL "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
       pid=""
-      [ ! -e w.wav ] || fail "SIGKILL: w.wav under its final name"
+      # Under its final name only when whole: the run may have ended first.
+      [ ! -e w.wav ] || wav_complete w.wav || fail "SIGKILL: w.wav cut short under its final name"
       [ ! -e v.mkv ] || fail "SIGKILL: v.mkv under its final name"
       [ ! -d dd ] || [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGKILL: a dump cut short"
       for f in zantrivo-*.png; do

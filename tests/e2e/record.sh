@@ -142,8 +142,8 @@ expect_failure() {  # what to find in the line, then the command
   only_in "$tmp/fail"
 }
 expect_failure "ffmpeg not found on PATH" env PATH="$tmp/empty" "$bin" --record "$tmp/fail/x.mp4" --frames 5 --quiet
-expect_failure "cannot create /proc/zantrivo-x.mp4.part-" "$bin" --record /proc/zantrivo-x.mp4 --frames 5 --quiet
-expect_failure "cannot create $tmp/no/such/dir.webm.part-" "$bin" --record "$tmp/no/such/dir.webm" --frames 5 --quiet
+expect_failure "cannot create /proc/zantrivo-x.mp4: " "$bin" --record /proc/zantrivo-x.mp4 --frames 5 --quiet
+expect_failure "cannot create $tmp/no/such/dir.webm: No such file or directory" "$bin" --record "$tmp/no/such/dir.webm" --frames 5 --quiet
 if [ "$(id -u)" -ne 0 ]; then  # root writes anywhere
   chmod 555 "$tmp/fail"
   expect_failure "Permission denied" "$bin" --record "$tmp/fail/x.mkv" --frames 5 --quiet
@@ -161,7 +161,7 @@ expect_failure "ffmpeg was killed by signal 25 (SIGXFSZ)" \
 pid=$!
 child=
 for _ in $(seq 100); do
-  child=$(pgrep -P $pid ffmpeg) && [ -n "$(ls "$tmp/fail")" ] && break
+  child=$(pgrep -P $pid ffmpeg) && [ -n "$(ls -A "$tmp/fail")" ] && break
   sleep 0.1
 done
 [ -n "$child" ] || fail "SIGKILL: no ffmpeg under a recording"
@@ -173,7 +173,7 @@ wait $pid; rc=$?
   fail "ffmpeg killed: said: $(cat "$tmp/err")"
 only_in "$tmp/fail"
 mkdir -p "$tmp/rename/dir.mkv"
-expect_failure "cannot rename .* Is a directory" "$bin" --record "$tmp/rename/dir.mkv" --frames 5 --quiet
+expect_failure "cannot create $tmp/rename/dir.mkv: it is a folder" "$bin" --record "$tmp/rename/dir.mkv" --frames 5 --quiet
 only_in "$tmp/rename" dir.mkv
 
 # SIGTERM mid-run ends the show within a frame and finalizes what was
@@ -181,7 +181,7 @@ only_in "$tmp/rename" dir.mkv
 "$bin" --record "$tmp/fail/x.mp4" --quiet &
 pid=$!
 for _ in $(seq 100); do
-  part=$(ls "$tmp/fail")
+  part=$(ls -A "$tmp/fail")
   [ -n "$part" ] && [ -n "$(pgrep -P $pid ffmpeg)" ] && break
   sleep 0.1
 done
