@@ -40,6 +40,8 @@ int32_t winkbd_poll(Keyboard* keyboard) {
   return c;
 }
 
+bool winkbd_idle() { return pending_key == 0 && (!the_keyboard || the_keyboard->text[0] == 0); }
+
 void winkbd_reset() {
   the_keyboard.reset();
   pending_key = 0;

@@ -21,5 +21,8 @@ int32_t winkbd_poll(Keyboard* keyboard);
 // digits and the numeric pad to '0'-'9', Escape, Space, Enter, Backspace
 // and Tab to themselves; everything else to 0.
 int32_t winkbd_map_key(int32_t vk);
+// Nothing left for the show to act on: no key pending and the record's
+// character (if there is a record) taken.
+bool winkbd_idle();
 // Drops the record and any pending key: a fresh process for tests.
 void winkbd_reset();

@@ -1,5 +1,6 @@
 #include "platform/system.hpp"
 
+#include "platform/keyboard.hpp"
 #include "platform/signals.hpp"
 
 #include <algorithm>
@@ -123,9 +124,12 @@ bool sys_poll_event(BackendEvent& event) {
   if (sys.backend && sys.backend->poll_event(event)) return true;
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
-  // once. With no key left the run is over, one empty pump later: that
-  // last pump lets a final 'p' end the pause and the frames go on.
-  if (sys.options.headless && !presented) {
+  // once, but only when the show has nothing left to act on: the pump of
+  // the very turn that acts on the resuming key must not pull the key
+  // after it, which belongs to its own presentation. With no key left the
+  // run is over, one idle pump later: that last pump lets a final 'p' end
+  // the pause and the frames go on.
+  if (sys.options.headless && !presented && winkbd_idle()) {
     if (sys.next_key < sys.options.keys.size()) {
       queue_key(sys.options.keys[sys.next_key++]);
       event = sys.injected.front();

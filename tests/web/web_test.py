@@ -117,6 +117,35 @@ class WebPage(unittest.TestCase):
                 print(f"\n  {name}: {report}", file=sys.stderr)
                 self.assertEqual(b.errors(), [])
 
+    def page_run(self, frames, keys):
+        self.open(f"?headless&frames={frames}" + (f"&keys={keys}" if keys else ""))
+        self.browser.wait_for(ENDED, 600, poll=0.5)
+        lines = self.browser.eval("document.getElementById('output').textContent").splitlines()
+        return [line.split()[1] for line in lines[1:-2]], lines[-2].split()[1]
+
+    def test_a_pause_never_pulls_the_next_scripted_key_early(self):
+        # The presentation a 'w' after a pause changes the picture at is the
+        # one it changes it at without the pause; an 'o' after it gives the
+        # native program's sound.
+        frames = 1400
+        first = lambda a, b: next((i + 1 for i, (x, y) in enumerate(zip(a, b)) if x != y), None)
+        plain, _ = self.page_run(frames, "")
+        alone, _ = self.page_run(frames, "900:w")
+        w_at = first(plain, alone)
+        self.assertGreater(w_at, 900)
+        for pause in ("300:p,400:p", "300:p,300:p"):
+            with self.subTest(pause):
+                paused, _ = self.page_run(frames, pause)
+                w, _ = self.page_run(frames, pause + ",900:w")
+                self.assertEqual(first(paused, w), w_at)
+                _, wav = self.page_run(frames, pause + ",900:o")
+                with tempfile.TemporaryDirectory() as tmp:
+                    path = os.path.join(tmp, "o.wav")
+                    r = native("--headless", "--frames", str(frames), "--wav", path, "--keys", pause + ",900:o")
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    with open(path, "rb") as f:
+                        self.assertEqual(wav, hashlib.sha256(f.read()).hexdigest())
+
     def test_a_bad_address_gets_the_native_option_readers_line(self):
         cases = [
             ("?headless&frames=abc", ["--headless", "--frames", "abc"]),
