@@ -5,7 +5,6 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -65,11 +64,15 @@ std::string identity(const std::string& path) {
 bool taken_by_folders(const PlatformOptions& o, const std::string& file) {
   const fs::path p = file;
   const std::string dir = p.parent_path().string(), name = p.filename().string();
-  std::smatch m;
-  static const std::regex dump_name("frame-([0-9]{5,})\\.ppm");
-  if (!o.dump_dir.empty() && dir == folder_identity(o.dump_dir) && std::regex_match(name, m, dump_name)) {
-    const long long n = std::stoll(m[1].str());
-    if (n >= 1 && (o.frames < 0 || n <= o.frames)) return true;
+  // frame-NNNNN.ppm: five digits or more.
+  const std::string head = "frame-", tail = ".ppm";
+  if (!o.dump_dir.empty() && dir == folder_identity(o.dump_dir) && name.size() >= head.size() + 5 + tail.size() &&
+      name.compare(0, head.size(), head) == 0 && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 18) {
+      const long long n = std::stoll(digits);
+      if (n >= 1 && (o.frames < 0 || n <= o.frames)) return true;
+    }
   }
   if (!o.screenshot_at.empty() && dir == folder_identity(o.screenshot_dir))
     for (const int64_t at : o.screenshot_at)
