@@ -96,6 +96,7 @@ bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
   int64_t n = 0;
   if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
   o.scale = int32_t(n);
+  o.scale_given = true;
   return true;
 }
 }  // namespace
@@ -122,7 +123,7 @@ const OptionSpec option_table[] = {
     {"--pointer", "X,Y", option_everywhere, "headless pointer position in the window (default -100,-100)",
      set_pointer},
     {"--record", "FILE", option_desktop,
-     "render the show headless into a video ({videos})\nthrough ffmpeg; without --frames, start-up and one cycle",
+     "render the show headless into a video or sound file\n({videos}) through ffmpeg; without --frames,\nstart-up and one cycle",
      set_record},
     {"--quiet", nullptr, option_desktop, "no progress line while recording",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
@@ -132,7 +133,9 @@ const OptionSpec option_table[] = {
      [](const std::string& v, PlatformOptions& o, std::string& e) {
        return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
      }},
-    {"--scale", "N", option_desktop, "window of 256 N x 256 N pixels, N from 1 to 8", set_scale},
+    {"--scale", "N", option_desktop,
+     "window of 256 N x 256 N pixels, N from 1 to 8; for --record, each\npixel an N x N block (default 4; 1 for .mkv)",
+     set_scale},
     {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
     {"--help", nullptr, option_everywhere, "print this text and exit",

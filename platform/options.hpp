@@ -23,6 +23,7 @@ struct PlatformOptions {
   std::string screenshot_dir = ".";       // where F12 and --screenshot-at write their PNGs
   std::vector<int64_t> screenshot_at;     // presentations to write as PNGs
   int32_t scale = 1;                      // window client area 256 * scale, 1 .. 8
+  bool scale_given = false;               // --scale was on the command line (a recording's own default otherwise)
   bool fullscreen = false;                // start in desktop fullscreen
   bool help = false, version = false;
 };

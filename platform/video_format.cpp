@@ -24,3 +24,9 @@ std::string video_extensions_text() {
   }
   return text;
 }
+
+const VideoFormat& video_format(RecordContainer container) {
+  for (const VideoFormat& f : video_formats)
+    if (f.container == container) return f;
+  return video_formats[0];
+}

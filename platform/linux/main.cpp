@@ -44,8 +44,12 @@ int main(int argc, char** argv) {
   }
   if (const int status = outputs_check(options)) return status;
   static VideoRecorder recorder;
-  if (!options.record_path.empty() &&
-      !recorder.start({options.record_path, screen_width, screen_height, options.frames, !options.quiet}, error)) {
+  RecordSettings record{options.record_path, screen_width, screen_height, options.frames,
+                        !options.quiet && ::isatty(2)};
+  RecordContainer container;
+  if (record_container_for(options.record_path, container))
+    record.scale = options.scale_given ? options.scale : video_format(container).default_scale;
+  if (!options.record_path.empty() && !recorder.start(record, error)) {
     std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
     return 1;
   }

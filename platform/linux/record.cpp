@@ -343,17 +343,20 @@ std::string describe_status(int status, const std::string& last_line) {
 }
 }  // namespace
 
-std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h,
+std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h, int32_t scale,
                                             const std::string& output) {
+  const VideoFormat& format = video_format(container);
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
   auto add = [&a](std::initializer_list<std::string> items) { a.insert(a.end(), items.begin(), items.end()); };
   // Both inputs are fully described, so ffmpeg need not look ahead in
   // either: five seconds of probing one pipe would stall the other.
   const std::initializer_list<std::string> no_probing = {"-probesize", "32", "-analyzeduration", "0"};
-  // Frames as the show presents them: 0x00RRGGBB words, B G R x in memory.
-  add(no_probing);
-  add({"-f", "rawvideo", "-pixel_format", "bgr0", "-video_size", std::to_string(w) + "x" + std::to_string(h),
-       "-framerate", std::to_string(VideoRecorder::frames_per_second), "-i", "pipe:3"});
+  if (format.pictures) {
+    // Frames as the show presents them: 0x00RRGGBB words, B G R x in memory.
+    add(no_probing);
+    add({"-f", "rawvideo", "-pixel_format", "bgr0", "-video_size", std::to_string(w) + "x" + std::to_string(h),
+         "-framerate", std::to_string(VideoRecorder::frames_per_second), "-i", "pipe:3"});
+  }
   add(no_probing);
   // Opus starts 312 samples (6.5 ms) early; this ffmpeg's WebM writer turns
   // that lead into block times and players take the codec delay off again,
@@ -362,23 +365,37 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   add({"-f", "s16le", "-sample_rate", std::to_string(VideoRecorder::sample_rate), "-ch_layout", "mono",
        "-i", "pipe:4"});
   // No random identifiers in the file: the same run, the same bytes.
-  add({"-map", "0:v:0", "-map", "1:a:0", "-fflags", "+bitexact", "-pix_fmt", "yuv420p"});
+  if (format.pictures) add({"-map", "0:v:0", "-map", "1:a:0"});
+  else add({"-map", "0:a:0"});
+  add({"-fflags", "+bitexact"});
+  // Whole-pixel blocks, as the window scales: nothing blurred or invented.
+  if (format.pictures && scale > 1)
+    add({"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"});
   switch (container) {
     case RecordContainer::mp4:
+      // At four times the size, the medium preset at CRF 16 keeps one-pixel
+      // lines crisp and still records faster than the show plays.
+      add({"-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "medium", "-crf", "16", "-c:a", "aac",
+           "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
+      break;
     case RecordContainer::matroska:
-      // Frames this small gain nothing from more threads than four, and
-      // lose speed with the default, which waits on many more.
-      add({"-c:v", "libx264", "-preset", "fast", "-crf", "18", "-threads:v", "4"});
-      // Matroska takes FLAC: the show's own samples, and no encoder delay.
-      if (container == RecordContainer::mp4) add({"-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
-      else add({"-c:a", "flac", "-f", "matroska"});
+      // The archive: FFV1 keeps the RGB frames as they are, FLAC the samples.
+      add({"-pix_fmt", "bgr0", "-c:v", "ffv1", "-level", "3", "-g", "50", "-c:a", "flac", "-f", "matroska"});
       break;
     case RecordContainer::webm:
-      // 256 pixels make one tile column, and VP9's threads only contend for
-      // it: one thread records twice as fast. Opus codes at 48 kHz only; the
-      // resampling is asked for, not implied.
-      add({"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-threads:v", "1", "-crf", "30",
-           "-b:v", "0", "-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "webm"});
+      // Opus codes at 48 kHz only; the resampling is asked for, not implied.
+      add({"-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
+           "-tile-columns", "2", "-threads:v", "4", "-crf", "30", "-b:v", "0", "-c:a", "libopus", "-b:a", "128k",
+           "-ar", "48000", "-f", "webm"});
+      break;
+    case RecordContainer::flac:
+      add({"-c:a", "flac", "-f", "flac"});
+      break;
+    case RecordContainer::ogg:
+      add({"-c:a", "libvorbis", "-q:a", "6", "-f", "ogg"});
+      break;
+    case RecordContainer::opus:
+      add({"-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "opus"});
       break;
   }
   // The file protocol by name: a colon or a leading '-' in the name means nothing.
@@ -401,6 +418,7 @@ struct VideoRecorder::State {
   bool progress_shown = false;
   size_t progress_width = 0;
   int guard = -1;  // signals.hpp: what an abrupt end undoes
+  bool pictures = true;  // false: the sound alone
 
   // An abrupt end removes the temporary file, and kills ffmpeg while it is
   // ours to kill (not once it has been waited for: its pid may then be
@@ -577,7 +595,9 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   // Fewer, larger writes of frames; the default size works too.
   ::fcntl(video[1], F_SETPIPE_SZ, 1 << 20);
 
-  const std::vector<std::string> args = record_ffmpeg_args(container, settings.width, settings.height, s.temp);
+  s.pictures = video_format(container).pictures;
+  const std::vector<std::string> args =
+      record_ffmpeg_args(container, settings.width, settings.height, settings.scale, s.temp);
   const pid_t pid = spawn_child(program, args, err[1], video[0], audio[0]);
   if (pid < 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
   close_fd(video[0]);
@@ -621,7 +641,8 @@ void VideoRecorder::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   if (w != s.settings.width || h != s.settings.height)
     s.fail_now("a frame of " + std::to_string(w) + "x" + std::to_string(h) + " in a recording of " +
             std::to_string(s.settings.width) + "x" + std::to_string(s.settings.height));
-  s.feed(*s.video, pixels, size_t(w) * size_t(h) * 4);
+  // The sound alone still follows the presentations: one frame's worth each.
+  if (s.pictures) s.feed(*s.video, pixels, size_t(w) * size_t(h) * 4);
   ++s.frames;
   // Silence where the show played nothing (muted, or the sound not yet
   // started), so the sound never falls behind the pictures.

@@ -21,7 +21,7 @@
 
 // ffmpeg's argument vector, argv[0] included, for a w x h recording into
 // `output`, which is passed as one argument and never interpreted.
-std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h,
+std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h, int32_t scale,
                                             const std::string& output);
 
 struct RecordSettings {
@@ -29,6 +29,7 @@ struct RecordSettings {
   int32_t width = 0, height = 0;
   int64_t presentations = 0;  // the length the progress line counts towards; 0: unknown
   bool progress = true;       // the progress line on stderr
+  int32_t scale = 1;          // each picture pixel an N x N block
 };
 
 class VideoRecorder final : public CaptureSink {

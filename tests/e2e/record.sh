@@ -62,7 +62,7 @@ mkdir "$tmp/out"
 # container video audio rate
 while read -r ext vcodec acodec rate; do
   f="$tmp/out/show.$ext"
-  "$bin" --record "$f" --frames $n --quiet 2> "$tmp/err" || fail "$ext: status $?: $(cat "$tmp/err")"
+  "$bin" --record "$f" --frames $n --scale 1 --quiet 2> "$tmp/err" || fail "$ext: status $?: $(cat "$tmp/err")"
   [ -s "$tmp/err" ] && fail "$ext: --quiet said: $(cat "$tmp/err")"
   [ "$(probe "$f" v:0 stream=codec_name,width,height,r_frame_rate)" = "$vcodec,256,256,50/1" ] ||
     fail "$ext: video $(probe "$f" v:0 stream=codec_name,width,height,r_frame_rate)"
@@ -103,32 +103,35 @@ while read -r ext vcodec acodec rate; do
   fi
 done <<'EOF'
 mp4 h264 aac 44100
-mkv h264 flac 44100
+mkv ffv1 flac 44100
 webm vp9 opus 48000
 EOF
 only_in "$tmp/out" show.mp4 show.mkv show.webm
 
 # The same run gives the same bytes.
 for ext in mp4 webm; do
-  "$bin" --record "$tmp/again.$ext" --frames $n --quiet || fail "second $ext run"
+  "$bin" --record "$tmp/again.$ext" --frames $n --scale 1 --quiet || fail "second $ext run"
   cmp -s "$tmp/again.$ext" "$tmp/out/show.$ext" || fail "$ext: two runs differ"
 done
 
 # Keys work as they do headless: Escape fades out and ends the run early,
 # after as many presentations as a frame dump gets.
 "$bin" --headless --frames 500 --keys 150:esc --dump-frames "$tmp/esc" || fail "Escape dump"
-"$bin" --record "$tmp/esc.mp4" --frames 500 --keys 150:esc --quiet || fail "Escape recording"
+"$bin" --record "$tmp/esc.mp4" --frames 500 --scale 1 --keys 150:esc --quiet || fail "Escape recording"
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/esc.mp4")
 [ "$frames" = "$(ls "$tmp/esc" | wc -l)" ] || fail "Escape: $frames frames, the dump has $(ls "$tmp/esc" | wc -l)"
 
 # The progress line ends with what was done and one newline; a name full of
 # shell syntax is just a name.
 name='a b;$(touch pwned) -y:x.webm'
-(cd "$tmp" && "$bin" --record "$name" --frames 30) 2> "$tmp/err" || fail "odd name: $(cat "$tmp/err")"
+# script gives the run a terminal, since the progress line is for one,
+# and keeps what it showed between its own first and last lines.
+(cd "$tmp" && script -qec "$(printf '%q ' "$bin" --record "$name" --frames 30)" "$tmp/typescript" >/dev/null) ||
+  fail "odd name: $(cat "$tmp/typescript")"
+sed '1d;$d' "$tmp/typescript" | tr -d '\r' | sed '/^$/d' > "$tmp/err"
 [ -s "$tmp/$name" ] && [ ! -e "$tmp/pwned" ] || fail "odd name"
-tr '\r' '\n' < "$tmp/err" | grep -q "^zantrivo: recorded 30 presentations in " || fail "progress said: $(cat "$tmp/err")"
-[ "$(wc -l < "$tmp/err")" -eq 1 ] && [ "$(tail -c 1 "$tmp/err" | od -An -c | tr -d ' ')" = '\n' ] ||
-  fail "progress line not ended once: $(od -c "$tmp/err" | tail -3)"
+grep -q "^zantrivo: recorded 30 presentations in " "$tmp/err" || fail "progress said: $(cat "$tmp/err")"
+[ "$(wc -l < "$tmp/err")" -eq 1 ] || fail "progress line not ended once: $(od -c "$tmp/err" | tail -3)"
 
 # Failures: one line naming the cause, a non-zero status, nothing left.
 mkdir "$tmp/empty" "$tmp/fail"

@@ -111,14 +111,20 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
     const char* muxer;
     const char* video, *audio;
     const char* audio_rate;  // resampled to, or "" for the show's own rate
+    const char* pix_fmt;     // what is encoded; "" for the sound alone
+    int32_t scale;
+    const char* filter;      // the block scaling, or ""
   } cases[] = {
-      {RecordContainer::mp4, "mp4", "libx264", "aac", ""},
-      {RecordContainer::matroska, "matroska", "libx264", "flac", ""},
-      {RecordContainer::webm, "webm", "libvpx-vp9", "libopus", "48000"},
+      {RecordContainer::mp4, "mp4", "libx264", "aac", "", "yuv420p", 4, "scale=iw*4:ih*4:flags=neighbor"},
+      {RecordContainer::matroska, "matroska", "ffv1", "flac", "", "bgr0", 1, ""},
+      {RecordContainer::webm, "webm", "libvpx-vp9", "libopus", "48000", "yuv420p", 2, "scale=iw*2:ih*2:flags=neighbor"},
+      {RecordContainer::flac, "flac", "", "flac", "", "", 1, ""},
+      {RecordContainer::ogg, "ogg", "", "libvorbis", "", "", 1, ""},
+      {RecordContainer::opus, "opus", "", "libopus", "48000", "", 1, ""},
   };
   const std::string name = "-y dir/a b;$(rm x):c.mp4";
   for (const auto& c : cases) {
-    const std::vector<std::string> a = record_ffmpeg_args(c.container, 256, 128, name);
+    const std::vector<std::string> a = record_ffmpeg_args(c.container, 256, 128, c.scale, name);
     ASSERT_GE(a.size(), 2u);
     EXPECT_EQ(a.front(), "ffmpeg");
     EXPECT_EQ(a.back(), "file:" + name);  // one argument, as given
@@ -128,14 +134,20 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
     EXPECT_EQ(after_last(a, "-c:v"), c.video);
     EXPECT_EQ(after_last(a, "-c:a"), c.audio);
     EXPECT_EQ(after_last(a, "-ar"), c.audio_rate);
-    EXPECT_EQ(after_last(a, "-pix_fmt"), "yuv420p");
-    EXPECT_EQ(after_last(a, "-video_size"), "256x128");
-    EXPECT_EQ(after_last(a, "-framerate"), "50");
-    EXPECT_EQ(after_last(a, "-pixel_format"), "bgr0");
+    EXPECT_EQ(after_last(a, "-pix_fmt"), c.pix_fmt);
+    EXPECT_EQ(after_last(a, "-vf"), c.filter);
     EXPECT_EQ(after_last(a, "-sample_rate"), "44100");
-    // The frames are input 0 on fd 3, the sound input 1 on fd 4.
-    EXPECT_EQ(values_of(a, "-i"), (std::vector<std::string>{"pipe:3", "pipe:4"}));
-    EXPECT_EQ(values_of(a, "-f"), (std::vector<std::string>{"rawvideo", "s16le", c.muxer}));
+    if (*c.video) {
+      EXPECT_EQ(after_last(a, "-video_size"), "256x128");
+      EXPECT_EQ(after_last(a, "-framerate"), "50");
+      EXPECT_EQ(after_last(a, "-pixel_format"), "bgr0");
+      // The frames are input 0 on fd 3, the sound input 1 on fd 4.
+      EXPECT_EQ(values_of(a, "-i"), (std::vector<std::string>{"pipe:3", "pipe:4"}));
+      EXPECT_EQ(values_of(a, "-f"), (std::vector<std::string>{"rawvideo", "s16le", c.muxer}));
+    } else {
+      EXPECT_EQ(values_of(a, "-i"), (std::vector<std::string>{"pipe:4"}));
+      EXPECT_EQ(values_of(a, "-f"), (std::vector<std::string>{"s16le", c.muxer}));
+    }
   }
 }
 
@@ -199,7 +211,7 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   EXPECT_TRUE(read_file(bin + "/video") == want_video);
   EXPECT_TRUE(read_file(bin + "/audio") == want_audio);
   std::string want_args;
-  const auto args = record_ffmpeg_args(RecordContainer::matroska, w, h, temp);
+  const auto args = record_ffmpeg_args(RecordContainer::matroska, w, h, 1, temp);
   for (size_t i = 1; i < args.size(); ++i) want_args += args[i] + "\n";
   EXPECT_EQ(read_file(bin + "/args"), want_args);
   // The progress line ends with what was done, and a newline.
