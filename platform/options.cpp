@@ -123,7 +123,7 @@ const OptionSpec option_table[] = {
     {"--pointer", "X,Y", option_everywhere, "headless pointer position in the window (default -100,-100)",
      set_pointer},
     {"--record", "FILE", option_desktop,
-     "render the show headless into a video or sound file\n({videos}) through ffmpeg; without --frames,\nstart-up and one cycle",
+     "render the show headless into a video or sound file\n({videos}) through\nffmpeg; without --frames, start-up and one cycle",
      set_record},
     {"--quiet", nullptr, option_desktop, "no progress line while recording",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
@@ -134,7 +134,7 @@ const OptionSpec option_table[] = {
        return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
      }},
     {"--scale", "N", option_desktop,
-     "window of 256 N x 256 N pixels, N from 1 to 8; for --record, each\npixel an N x N block (default 4; 1 for .mkv)",
+     "window of 256 N x 256 N pixels, N from 1 to 8; for\n--record, each pixel an N x N block (default 4, 1 for .mkv)",
      set_scale},
     {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
