@@ -299,6 +299,9 @@ case_small() {
   [ $rc -eq 0 ] || fail "--wav into a pipe: status $rc: $(cat err)"
   "$bin" --headless --frames 100 --wav ref.wav
   cmp -s <(tail -c +45 p.wav) <(tail -c +45 ref.wav) || fail "--wav into a pipe: other samples"
+  # The sanitizers' own checks need descriptors too (UBSan probes memory
+  # through a pipe): these two run in the plain build only.
+  [ $asan = yes ] && return 0
   (ulimit -n 5; exec "$bin" --frames 3) 2>err; rc=$?
   [ $rc -eq 2 ] && one_line err "cannot open a window: Too many open files" || fail "ulimit -n 5: $rc $(cat err)"
   (ulimit -n 5; exec "$bin" --record z.mp4 --frames 3) 2>err; rc=$?
