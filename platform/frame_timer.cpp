@@ -5,6 +5,7 @@
 namespace {
 FpsTicks ticks_hook = nullptr;
 FpsSleep sleep_hook = nullptr;
+int32_t presentation_rate = 50;
 
 double clock_us() {
   uint32_t ms = 0;
@@ -31,11 +32,18 @@ void fps_set_clock(FpsTicks ticks, FpsSleep sleep) {
   sleep_hook = sleep;
 }
 
-std::unique_ptr<FrameTimer> fps_new() { return std::make_unique<FrameTimer>(); }
+std::unique_ptr<FrameTimer> fps_new() {
+  presentation_rate = 50;
+  return std::make_unique<FrameTimer>();
+}
 
 void fps_begin(FrameTimer* timer) {
-  if (timer) timer->start_us = clock_us();
+  if (!timer) return;
+  timer->start_us = clock_us();
+  if (timer->target_rate > 0) presentation_rate = timer->target_rate;
 }
+
+int32_t fps_presentation_rate() { return presentation_rate; }
 
 void fps_end(FrameTimer* timer) {
   if (!timer) return;

@@ -20,6 +20,10 @@ std::unique_ptr<FrameTimer> fps_new();
 void fps_begin(FrameTimer* timer);
 void fps_end(FrameTimer* timer);
 void fps_wait(FrameTimer* timer);
+// The rate a window's presentations are paced to (present_pacer.hpp): the
+// target of the timer last begun, or the show's starting 50 before any.
+// Read only; the timer's fields are the show's alone.
+int32_t fps_presentation_rate();
 
 // Null restores the backend's clock and sleep.
 using FpsTicks = uint32_t (*)();

@@ -1,5 +1,7 @@
 #include "platform/system.hpp"
 
+#include "platform/frame_timer.hpp"
+#include "platform/present_pacer.hpp"
 #include "platform/signals.hpp"
 
 #include <algorithm>
@@ -20,6 +22,7 @@ struct SystemState {
   std::deque<BackendEvent> injected;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
+  PresentPacer pacer;
   bool presented_since_poll = true;
   bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
@@ -92,6 +95,13 @@ void sys_add_sink(CaptureSink* sink) {
 void sys_capture_audio(const int16_t* samples, int32_t count) {
   if (sys.sinks.empty() || count <= 0) return;
   sys.played.insert(sys.played.end(), samples, samples + count);
+}
+
+void sys_pace_presentation() {
+  Backend* backend = sys.backend.get();
+  if (!backend || sys.options.headless || sys.options.unpaced) return;
+  const uint32_t wait = pacer_delay(sys.pacer, backend->ticks_ms(), fps_presentation_rate());
+  if (wait > 0) backend->sleep_ms(wait);
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {

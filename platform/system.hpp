@@ -22,6 +22,9 @@ void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
 // it on its own): queued, and handed to the sinks on the main thread.
 void sys_capture_audio(const int16_t* samples, int32_t count);
 
+// Called by the display before each presentation: in a window or a page,
+// unless --unpaced, waits for the presentation's slot (present_pacer.hpp).
+void sys_pace_presentation();
 // Called by the display after each successful presentation: capture, the
 // --keys schedule and the --frames limit.
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h);

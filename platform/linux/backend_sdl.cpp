@@ -98,7 +98,7 @@ class SdlBackend final : public Backend {
     // so before SDL probes its drivers (and they print their own noise).
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-      std::fprintf(stderr, "zantrivo: no display available (DISPLAY is not set); use --headless to run without a window\n");
+      std::fprintf(stderr, "zantrivo: no display: DISPLAY is not set (use --headless without a display)\n");
       return false;
     }
     std::string error;
@@ -118,11 +118,13 @@ class SdlBackend final : public Backend {
     if (!asked || !*asked)
       api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      // SDL's reason does not say which display it tried.
+      // SDL's reason does not say which display it tried; the name does.
       const char* name = std::getenv("DISPLAY");
-      const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
-      std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
-                   api->SDL_GetError(), tried.c_str());
+      if (name && *name)
+        std::fprintf(stderr, "zantrivo: cannot open display %s (use --headless without a display)\n", name);
+      else
+        std::fprintf(stderr, "zantrivo: cannot open a display: %s (use --headless without a display)\n",
+                     api->SDL_GetError());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
@@ -131,7 +133,7 @@ class SdlBackend final : public Backend {
     const std::string d = driver ? driver : "";
     const bool real = d == "x11" || d == "wayland" || d == "kmsdrm";
     if (!real && !env_is("SDL_VIDEODRIVER", d.c_str())) {
-      std::fprintf(stderr, "zantrivo: no display available (SDL video driver '%s'); use --headless to run without a window\n",
+      std::fprintf(stderr, "zantrivo: no display: SDL found only its '%s' driver (use --headless without a display)\n",
                    d.c_str());
       api->SDL_Quit();
       return false;
@@ -473,7 +475,10 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
       return;
     }
-    screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_);
+    if (screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_)) {
+      std::printf("zantrivo: wrote %s\n", screenshot_path(screenshot_dir_, sys_presentations()).c_str());
+      std::fflush(stdout);
+    }
   }
 
   // SDL holds the device lock while this runs, so a bar being rewritten

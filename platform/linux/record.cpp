@@ -392,7 +392,8 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   // Made here, so an unwritable place fails before anything is rendered.
   const int probe = ::open(s.temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (probe < 0) {
-    error = "cannot create " + s.temp + ": " + std::strerror(errno);
+    // The temporary name is ours; the viewer knows the name given.
+    error = "cannot create " + settings.path + ": " + std::strerror(errno);
     return false;
   }
   ::close(probe);

@@ -14,7 +14,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 while read -r label vars; do
   env -u WAYLAND_DISPLAY $vars "$bin" --frames 5 >/dev/null 2>"$tmp/err"; rc=$?
   [ $rc -eq 2 ] || fail "$label: status $rc, wanted 2"
-  [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "^zantrivo: no display available (.*); use --headless" "$tmp/err" ||
+  [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -Eq "^zantrivo: cannot open display ${vars#DISPLAY=} \(use --headless without a display\)$" "$tmp/err" ||
     fail "$label: said: $(cat "$tmp/err")"
   echo "ok: $label: $(cat "$tmp/err")"
 done <<'EOF'

@@ -92,7 +92,7 @@ fi
 expect "cannot write frame dump $ro/frame-00001.ppm: $erofs" "$ro" -- --headless --mute --frames 5 --dump-frames "$ro"
 expect "cannot create dump directory $ro/sub: $erofs" "$ro" -- --headless --mute --frames 5 --dump-frames "$ro/sub"
 expect "cannot create WAV file $ro/x.wav: $erofs" "$ro" -- --headless --frames 5 --wav "$ro/x.wav"
-expect "cannot record: cannot create $ro/x.mp4.part-[0-9]+: $erofs" "$ro" -- --record "$ro/x.mp4" --frames 5 --quiet
+expect "cannot record: cannot create $ro/x.mp4: $erofs" "$ro" -- --record "$ro/x.mp4" --frames 5 --quiet
 expect "cannot write screenshot $ro/zantrivo-00003.png: $erofs" "$ro" -- \
   --headless --mute --frames 5 --screenshot-at 3 --screenshot-dir "$ro"
 expect "cannot create screenshot directory $ro/sub: $erofs" "$ro" -- --headless --frames 5 --screenshot-dir "$ro/sub"

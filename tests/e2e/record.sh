@@ -142,8 +142,8 @@ expect_failure() {  # what to find in the line, then the command
   only_in "$tmp/fail"
 }
 expect_failure "ffmpeg not found on PATH" env PATH="$tmp/empty" "$bin" --record "$tmp/fail/x.mp4" --frames 5 --quiet
-expect_failure "cannot create /proc/zantrivo-x.mp4.part-" "$bin" --record /proc/zantrivo-x.mp4 --frames 5 --quiet
-expect_failure "cannot create $tmp/no/such/dir.webm.part-" "$bin" --record "$tmp/no/such/dir.webm" --frames 5 --quiet
+expect_failure "cannot create /proc/zantrivo-x.mp4: " "$bin" --record /proc/zantrivo-x.mp4 --frames 5 --quiet
+expect_failure "cannot create $tmp/no/such/dir.webm: " "$bin" --record "$tmp/no/such/dir.webm" --frames 5 --quiet
 if [ "$(id -u)" -ne 0 ]; then  # root writes anywhere
   chmod 555 "$tmp/fail"
   expect_failure "Permission denied" "$bin" --record "$tmp/fail/x.mkv" --frames 5 --quiet

@@ -95,6 +95,8 @@ TEST(Record, ContainerByExtension) {
       {"show.mp4", true, RecordContainer::mp4},     {"d/show.mkv", true, RecordContainer::matroska},
       {"a.b.webm", true, RecordContainer::webm},    {"show.avi", false, {}},
       {"show.mp4.part-12", false, {}},              {"mp4", false, {}},
+      {"SHOW.MP4", true, RecordContainer::mp4},     {"Show.WebM", true, RecordContainer::webm},
+      {".MKV", false, {}},
   };
   for (const auto& c : cases) {
     RecordContainer got{};
@@ -154,7 +156,7 @@ TEST(Record, AnUncreatableTargetFailsBeforeFfmpegStarts) {
   VideoRecorder rec;
   std::string error;
   EXPECT_FALSE(rec.start({"/nonexistent-dir/show.webm", 256, 256, 10, false}, error));
-  EXPECT_EQ(error.find("cannot create /nonexistent-dir/show.webm.part-"), 0u) << error;
+  EXPECT_EQ(error.find("cannot create /nonexistent-dir/show.webm: "), 0u) << error;
   EXPECT_FALSE(rec.start({"show.avi", 256, 256, 10, false}, error));
 }
 
