@@ -149,6 +149,7 @@ class SdlBackend final : public Backend {
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
       api->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -171,11 +172,15 @@ class SdlBackend final : public Backend {
       if (!renderer_) return false;
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
-    } else if (!fullscreen_) {
-      // Fullscreen owns the window's size; the snap-back waits for its end.
-      api->SDL_SetWindowSize(window_, ww, wh);
-      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      api->SDL_ShowWindow(window_);
+      if (!fullscreen_) fit_with_frame(w, h);
+      if (scale_ < asked_scale_)
+        std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
+                     asked_scale_, scale_);
+    } else {
+      // The size change is looked at once the window manager has said
+      // whether it maximised the window (snap_back_when_settled).
+      snap_at_ = api->SDL_GetTicks() + settle_ms;
+      snap_due_ = true;
     }
     if (!texture_ || tex_w_ != w || tex_h_ != h) {
       if (texture_) api->SDL_DestroyTexture(texture_);
@@ -197,6 +202,7 @@ class SdlBackend final : public Backend {
   }
 
   bool poll_event(BackendEvent& event) override {
+    snap_back_when_settled();
     if (window_gone) {
       event = BackendEvent{};
       event.kind = BackendEvent::close;
@@ -321,11 +327,75 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
-  int32_t scale_ = 1;
+  int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
   std::string screenshot_dir_;
 
  private:
+  // The largest scale up to --scale at which a w x h picture, with a frame
+  // of frame_w x frame_h around it, fits the desktop's work area (the
+  // screen less panels) of the display.
+  int32_t fitting_scale(int32_t w, int32_t h, int display, int frame_w, int frame_h) const {
+    SDL_Rect r{};
+    if (api->SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return scale_;
+    int32_t s = asked_scale_;
+    while (s > 1 && (w * s + frame_w > r.w || h * s + frame_h > r.h)) --s;
+    return s;
+  }
+
+  // Once shown, the window manager's frame (title bar, borders) is known:
+  // a scale that fitted the work area alone may no longer fit with it.
+  void fit_with_frame(int32_t w, int32_t h) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!x11_frame_extents(left, right, top, bottom)) return;
+    const int display = std::max(0, api->SDL_GetWindowDisplayIndex(window_));
+    const int32_t s = fitting_scale(w, h, display, left + right, top + bottom);
+    if (s >= scale_) return;
+    scale_ = s;
+    api->SDL_SetWindowSize(window_, w * s, h * s);
+    api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  // The frame a window manager put around our window (_NET_FRAME_EXTENTS).
+  bool x11_frame_extents(int& left, int& right, int& top, int& bottom) {
+    if (!x11_display || !x11_window) return false;
+    api->XSync(x11_display, False);
+    const Atom extents = api->XInternAtom(x11_display, "_NET_FRAME_EXTENTS", True);
+    if (extents == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = api->XGetWindowProperty(x11_display, x11_window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                           &format, &count, &after, &data);
+    const bool ok = rc == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
+    if (ok) {
+      const auto* v = reinterpret_cast<const long*>(data);
+      left = int(v[0]);
+      right = int(v[1]);
+      top = int(v[2]);
+      bottom = int(v[3]);
+    }
+    if (data) api->XFree(data);
+    return ok;
+  }
+
+  // A size change snaps back to 256N once the window manager has settled
+  // it; a maximised (or fullscreen) window keeps its size and shows the
+  // picture whole-pixel scaled and centred on black, the rest redrawn,
+  // so no old frame stays beside it. Restoring snaps back again.
+  void snap_back_when_settled() {
+    if (!snap_due_ || !window_ || window_gone || int32_t(api->SDL_GetTicks() - snap_at_) < 0) return;
+    snap_due_ = false;
+    const Uint32 flags = api->SDL_GetWindowFlags(window_);
+    if (!fullscreen_ && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+      api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      api->SDL_ShowWindow(window_);
+    }
+    redraw();
+  }
+
   // Where the picture goes in the window as it is now (the window manager
   // may have had the last word on its size).
   Viewport view() const {
@@ -509,6 +579,11 @@ class SdlBackend final : public Backend {
   int32_t tex_w_ = 0, tex_h_ = 0;
   std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
   bool presented_since_poll_ = true;
+  // A size change waits this long for the window manager's word on it:
+  // its maximised state comes after the new size.
+  static constexpr uint32_t settle_ms = 150;
+  uint32_t snap_at_ = 0;
+  bool snap_due_ = false;
   // One frame's time: a key or a close wakes the wait at once, and a
   // signal is seen within it.
   static constexpr int idle_wait_ms = 20;
@@ -525,7 +600,7 @@ std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
     return nullptr;
   }
   b->mute_ = options.mute;
-  b->scale_ = options.scale;
+  b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   b->screenshot_dir_ = options.screenshot_dir;
   return b;
