@@ -246,7 +246,7 @@ class WebPage(unittest.TestCase):
         b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 2)
 
         b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=420, y=180)
-        time.sleep(0.5)
+        time.sleep(1.5)  # past the next scene's grey fade, 32 presentations
         b.screenshot(os.path.join(ARGS.site, "web-page.png"))
 
         b.key("Escape", "Escape", 27)
