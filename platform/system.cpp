@@ -97,11 +97,22 @@ void sys_capture_audio(const int16_t* samples, int32_t count) {
   sys.played.insert(sys.played.end(), samples, samples + count);
 }
 
+namespace {
+bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced; }
+void wait_for_slot() {
+  if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
+}
+}  // namespace
+
 void sys_pace_presentation() {
-  Backend* backend = sys.backend.get();
-  if (!backend || sys.options.headless || sys.options.unpaced) return;
-  const uint32_t wait = pacer_delay(sys.pacer, backend->ticks_ms(), fps_presentation_rate());
-  if (wait > 0) backend->sleep_ms(wait);
+  const bool timed = fps_take_timed_presentation();
+  if (!pacing()) return;
+  if (!timed) wait_for_slot();
+  pacer_presented(sys.pacer, sys.backend->ticks_ms(), fps_presentation_rate());
+}
+
+void sys_pace_frame() {
+  if (pacing()) wait_for_slot();
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {

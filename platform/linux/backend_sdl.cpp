@@ -1,6 +1,7 @@
 // SDL2 backend: the real window, keyboard, clock and sound device. The
 // frame goes to a streaming texture in its own XRGB8888 layout (no
-// conversion pass) and is shown without vsync: the show paces itself.
+// conversion pass) and is shown without vsync: the show and the
+// presentation pacing (present_pacer.hpp) set the rate.
 // The window's own keys live here and never reach the show: F11 and
 // Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
 // is --scale times the size the display asks for; the picture is drawn

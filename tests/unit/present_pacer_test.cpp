@@ -4,16 +4,17 @@
 
 #include <vector>
 
-// Presentations asked for at the given times (ms after the first) wait
-// until their slots.
+// Presentations made at the given times (ms), each after waiting what
+// pacer_wait asked for at that time.
 TEST(PresentPacer, EachPresentationWaitsForItsSlot) {
   const struct {
     const char* what;
     int32_t rate;
     uint32_t start;
-    std::vector<uint32_t> asked;
+    std::vector<uint32_t> asked;  // ms after start
     std::vector<uint32_t> waits;
   } cases[] = {
+      {"the first presentation does not wait", 50, 0, {0}, {0}},
       {"an unpaced scene at 50 (1 ms a frame)", 50, 0, {0, 1, 21, 41}, {0, 19, 19, 19}},
       {"at 100", 100, 0, {0, 1, 11}, {0, 9, 9}},
       {"a paced scene arriving on time", 50, 0, {0, 20, 40}, {0, 0, 0}},
@@ -24,13 +25,20 @@ TEST(PresentPacer, EachPresentationWaitsForItsSlot) {
   };
   for (const auto& c : cases) {
     PresentPacer p;
-    for (size_t i = 0; i < c.asked.size(); ++i)
-      EXPECT_EQ(pacer_delay(p, c.start + c.asked[i], c.rate), c.waits[i]) << c.what << ", #" << i;
+    for (size_t i = 0; i < c.asked.size(); ++i) {
+      const uint32_t now = c.start + c.asked[i];
+      const uint32_t wait = pacer_wait(p, now);
+      EXPECT_EQ(wait, c.waits[i]) << c.what << ", #" << i;
+      pacer_presented(p, now + wait, c.rate);
+    }
   }
 }
 
-TEST(PresentPacer, NoRateNoWait) {
+TEST(PresentPacer, EarlyPresentationsRunUpNoDebt) {
+  // The show's own pacing presents a little early, frame after frame; the
+  // next slot never lies more than a period ahead.
   PresentPacer p;
-  EXPECT_EQ(pacer_delay(p, 5, 0), 0u);
-  EXPECT_EQ(pacer_delay(p, 5, 0), 0u);
+  uint32_t now = 1000;
+  for (int i = 0; i < 100; ++i, now += 19) pacer_presented(p, now, 50);
+  EXPECT_EQ(pacer_wait(p, now), 1u);
 }

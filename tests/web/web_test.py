@@ -131,6 +131,7 @@ class WebPage(unittest.TestCase):
             ("?keys=12:space,oops", ["--keys", "12:space,oops"]),
             ("?keys=9:%3F", ["--keys", "9:?"]),
             ("?colour=red", ["--colour", "red"]),
+            ("?pointer=3,4", ["--pointer", "3,4"]),  # refused: the page's pointer is the mouse's
         ]
         for query, argv in cases:
             with self.subTest(query):
