@@ -108,8 +108,8 @@ for wm in none openbox; do
   fits=$([ "$wm" = none ] && echo 4 || echo 3)
   wait_window || fail "$wm: no window with --scale 5"
   wait_for 10 is_window $(( 256 * fits )) || fail "$wm: --scale 5 is not a $((256 * fits)) window $(say_geometry)"
-  [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ] ||
-    fail "$wm: --scale 5 said: $(cat "$tmp/err")"
+  said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
+  wait_for 5 said_once || fail "$wm: --scale 5 said: $(cat "$tmp/err")"
   escape_ends "$wm, --scale 5"
   stop_wm
 done
