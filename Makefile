@@ -68,9 +68,9 @@ web: deps
 	cmake --preset web $(WERROR) >/dev/null
 	cmake --build build-web -j $(JOBS)
 
+# Only the page's three files: the build folder's own stay unseen.
 serve-web: web
-	@echo "serve-web: open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops)"
-	cd build-web && python3 -m http.server --bind 127.0.0.1 $(WEB_PORT)
+	python3 scripts/serve_web.py build-web $(WEB_PORT)
 
 test-web: web all
 	python3 tests/web/web_test.py --site build-web --native build/zantrivo --golden tests/golden

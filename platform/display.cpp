@@ -45,6 +45,7 @@ void windpy_show(Display* display, const Image* image) {
     windpy_error();
     return;
   }
+  sys_pace_presentation();
   sys_backend()->present(image->pixels.data(), image->width, image->height);
   sys_presented(image->pixels.data(), image->width, image->height);
 }

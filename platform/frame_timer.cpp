@@ -1,10 +1,15 @@
 #include "platform/frame_timer.hpp"
 
+#include <utility>
+
 #include "platform/system.hpp"
 
 namespace {
 FpsTicks ticks_hook = nullptr;
 FpsSleep sleep_hook = nullptr;
+int32_t presentation_rate = 50;
+bool timed_presentation = false;  // fps_begin since the last presentation
+bool unwaited_end = false;        // fps_end not followed by fps_wait (scene one)
 
 double clock_us() {
   uint32_t ms = 0;
@@ -31,14 +36,30 @@ void fps_set_clock(FpsTicks ticks, FpsSleep sleep) {
   sleep_hook = sleep;
 }
 
-std::unique_ptr<FrameTimer> fps_new() { return std::make_unique<FrameTimer>(); }
+std::unique_ptr<FrameTimer> fps_new() {
+  presentation_rate = 50;
+  timed_presentation = unwaited_end = false;
+  return std::make_unique<FrameTimer>();
+}
 
 void fps_begin(FrameTimer* timer) {
-  if (timer) timer->start_us = clock_us();
+  if (!timer) return;
+  if (timer->target_rate > 0) presentation_rate = timer->target_rate;
+  // A frame the show did not wait out: the window's pacing waits here,
+  // before the clock is read, so the measured work is the frame's alone.
+  if (unwaited_end) sys_pace_frame();
+  unwaited_end = false;
+  timed_presentation = true;
+  timer->start_us = clock_us();
 }
+
+int32_t fps_presentation_rate() { return presentation_rate; }
+
+bool fps_take_timed_presentation() { return std::exchange(timed_presentation, false); }
 
 void fps_end(FrameTimer* timer) {
   if (!timer) return;
+  unwaited_end = true;
   timer->frame_count = int32_t(uint32_t(timer->frame_count) + 1u);
   timer->end_us = clock_us();
   timer->elapsed_us = double(truncate32(timer->end_us - timer->start_us));
@@ -47,7 +68,9 @@ void fps_end(FrameTimer* timer) {
 }
 
 void fps_wait(FrameTimer* timer) {
-  if (!timer || timer->target_rate <= 0) return;
+  if (!timer) return;
+  unwaited_end = false;
+  if (timer->target_rate <= 0) return;
   const int32_t period = 1000000 / timer->target_rate;
   timer->remaining_us = truncate32(double(period) - timer->elapsed_us);
   if (timer->remaining_us > 0) {

@@ -20,6 +20,13 @@ std::unique_ptr<FrameTimer> fps_new();
 void fps_begin(FrameTimer* timer);
 void fps_end(FrameTimer* timer);
 void fps_wait(FrameTimer* timer);
+// For the presentation pacing (present_pacer.hpp, system.cpp), which only
+// reads the timer; its fields are the show's alone. The rate: the target
+// of the timer last begun, or the show's starting 50 before any.
+int32_t fps_presentation_rate();
+// True once for the first presentation after an fps_begin: one inside a
+// frame the timer measures, which the pacing must not hold.
+bool fps_take_timed_presentation();
 
 // Null restores the backend's clock and sleep.
 using FpsTicks = uint32_t (*)();

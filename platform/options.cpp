@@ -68,6 +68,7 @@ bool set_pointer(const std::string& v, PlatformOptions& o, std::string& e) {
     return bad(e, "bad value for --pointer: '" + v + "' (expected X,Y)");
   o.pointer_x = int32_t(x);
   o.pointer_y = int32_t(y);
+  o.pointer_given = true;
   return true;
 }
 
@@ -138,12 +139,48 @@ const OptionSpec option_table[] = {
      set_scale},
     {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
+    {"--unpaced", nullptr, option_everywhere,
+     "in a window, present as fast as the show runs: scene one,\nthe start-up and the fades are not held to 50 per second",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.unpaced = true; }},
     {"--help", nullptr, option_everywhere, "print this text and exit",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
     {"--version", nullptr, option_everywhere, "print the version and exit",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.version = true; }},
 };
 const size_t option_count = sizeof option_table / sizeof option_table[0];
+
+// The order of --help, as the README's table of keys.
+const KeySpec key_table[] = {
+    {"Escape", option_everywhere, "fade to black and quit"},
+    {"Space", option_everywhere, "next scene"},
+    {"1", option_everywhere, "scroll text on / off"},
+    {"4", option_everywhere, "raster bars moving / still"},
+    {"5, 6", option_everywhere, "50, 100 frames per second"},
+    {"8", option_everywhere, "frame rate and frame counter (hexadecimal) on / off"},
+    {"B", option_everywhere, "blur on / off"},
+    {"F", option_everywhere, "fading trails on / off"},
+    {"G", option_everywhere, "glare on / off"},
+    {"O", option_everywhere, "hold the music: keep the current bar / compose again"},
+    {"P", option_everywhere, "pause / resume"},
+    {"W", option_everywhere, "next background: black, white, sky colour, keep"},
+    {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
+    {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
+};
+const size_t key_count = sizeof key_table / sizeof key_table[0];
+
+bool options_check(const PlatformOptions& o, std::string& error) {
+  // A recording is headless too; the message names the option given.
+  const char* offscreen = !o.record_path.empty() ? "--record" : o.headless ? "--headless" : nullptr;
+  // A recording's --scale is its block size; a plain headless run has none.
+  if (o.headless && o.record_path.empty() && o.scale_given)
+    return bad(error, "--scale needs a window or a recording: not with --headless");
+  if (offscreen && o.fullscreen) return bad(error, std::string("--fullscreen needs a window: not with ") + offscreen);
+  if (o.mute && !o.wav_path.empty())
+    return bad(error, "--mute with --wav would capture nothing: give one or the other");
+  if (o.pointer_given && !offscreen)
+    return bad(error, "--pointer is for headless runs: in a window the pointer is the mouse's");
+  return true;
+}
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
   out.clear();
@@ -184,13 +221,25 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 }
 
 std::string options_usage(OptionBuilds build) {
+  // The page's address takes the options as parameters: "frames=N", not
+  // "--frames N".
+  const bool page = build == option_page;
+  auto spelled = [page](const char* name, const char* argument) {
+    std::string s = page ? name + 2 : name;
+    if (argument) {
+      s.push_back(page ? '=' : ' ');
+      s.append(argument);
+    }
+    return s;
+  };
   // The synopsis, wrapped before 80 columns, then one entry per option.
-  std::string text = "usage: zantrivo", line = text;
+  std::string text = page ? "usage: index.html?PARAMETER&PARAMETER=VALUE...\n\n" : "usage: zantrivo";
+  std::string line = text;
   const std::string indent(16, ' ');
-  for (size_t k = 0; k < option_count; ++k) {
+  for (size_t k = 0; k < option_count && !page; ++k) {
     const OptionSpec& o = option_table[k];
     if (!(o.builds & build)) continue;
-    std::string item = std::string(" [") + o.name + (o.argument ? std::string(" ") + o.argument : "") + "]";
+    std::string item = " [" + spelled(o.name, o.argument) + "]";
     if (line.size() + item.size() > 79) {
       text += "\n" + indent;
       line = indent;
@@ -199,20 +248,30 @@ std::string options_usage(OptionBuilds build) {
     text += item;
     line += item;
   }
-  text += "\n\n";
+  if (!page) text += "\n\n";
   constexpr size_t column = 21;
-  for (size_t k = 0; k < option_count; ++k) {
-    const OptionSpec& o = option_table[k];
-    if (!(o.builds & build)) continue;
-    std::string head = std::string("  ") + o.name + (o.argument ? std::string(" ") + o.argument : "");
+  auto entry = [&text](std::string head, std::string help) {
+    head.insert(0, "  ");
     head.append(head.size() + 2 <= column ? column - head.size() : 2, ' ');
-    std::string help = o.help;
-    if (const size_t at = help.find("{videos}"); at != std::string::npos)
-      help.replace(at, 8, video_extensions_text());
     for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
       help.insert(nl + 1, column, ' ');
     text += head + help + "\n";
+  };
+  for (size_t k = 0; k < option_count; ++k) {
+    const OptionSpec& o = option_table[k];
+    if (!(o.builds & build)) continue;
+    std::string help = o.help;
+    if (const size_t at = help.find("{videos}"); at != std::string::npos)
+      help.replace(at, 8, video_extensions_text());
+    entry(spelled(o.name, o.argument), help);
   }
+  text += page ? "\nA repeated parameter takes its last value; parameters that cannot apply\n"
+                 "together (pointer without headless) are refused.\n\nkeys:\n"
+               : "\nA repeated option takes its last value. Options that cannot apply are\n"
+                 "refused with status 2: --scale or --fullscreen with --headless or\n"
+                 "--record, --mute with --wav, --pointer in a window.\n\nkeys:\n";
+  for (size_t k = 0; k < key_count; ++k)
+    if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
   return text;
 }
 

@@ -18,6 +18,7 @@ struct PlatformOptions {
   bool mute = false;
   std::string wav_path;
   int32_t pointer_x = -100, pointer_y = -100;  // headless cursor, off-screen by default
+  bool pointer_given = false;                  // --pointer was on the command line
   std::string record_path;  // non-empty: render headless into this video (.mp4, .mkv, .webm)
   bool quiet = false;       // no progress line while recording
   std::string screenshot_dir = ".";       // where F12 and --screenshot-at write their PNGs
@@ -25,6 +26,7 @@ struct PlatformOptions {
   int32_t scale = 1;                      // window client area 256 * scale, 1 .. 8
   bool scale_given = false;               // --scale was on the command line (a recording's own default otherwise)
   bool fullscreen = false;                // start in desktop fullscreen
+  bool unpaced = false;  // a window presents as fast as the show runs, unpaced scenes too
   bool help = false, version = false;
 };
 
@@ -48,10 +50,23 @@ extern const size_t option_count;
 // with a one-line message.
 bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
                    OptionBuilds build = option_desktop);
+// The options that cannot apply together (a window's options in a headless
+// run, a capture that would be empty): false with a one-line message. Every
+// entry calls it after options_parse and options_answer.
+bool options_check(const PlatformOptions& options, std::string& error);
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
 // The --help text of the program `build`, made from the table.
 std::string options_usage(OptionBuilds build = option_desktop);
+// The viewer's keys, as --help lists them after the options.
+struct KeySpec {
+  const char* key;     // "Space"
+  uint8_t builds;      // OptionBuilds
+  const char* action;  // "next scene"
+};
+extern const KeySpec key_table[];
+extern const size_t key_count;
+
 // --help and --version are answered at once, on stdout: the status to end
 // with, or -1 when the run goes on.
 int options_answer(const PlatformOptions& options, OptionBuilds build = option_desktop);

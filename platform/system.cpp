@@ -1,6 +1,8 @@
 #include "platform/system.hpp"
 
 #include "platform/keyboard.hpp"
+#include "platform/frame_timer.hpp"
+#include "platform/present_pacer.hpp"
 #include "platform/signals.hpp"
 
 #include <algorithm>
@@ -21,6 +23,7 @@ struct SystemState {
   std::deque<BackendEvent> injected;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
+  PresentPacer pacer;
   bool presented_since_poll = true;
   bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
@@ -93,6 +96,24 @@ void sys_add_sink(CaptureSink* sink) {
 void sys_capture_audio(const int16_t* samples, int32_t count) {
   if (sys.sinks.empty() || count <= 0) return;
   sys.played.insert(sys.played.end(), samples, samples + count);
+}
+
+namespace {
+bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced; }
+void wait_for_slot() {
+  if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
+}
+}  // namespace
+
+void sys_pace_presentation() {
+  const bool timed = fps_take_timed_presentation();
+  if (!pacing()) return;
+  if (!timed) wait_for_slot();
+  pacer_presented(sys.pacer, sys.backend->ticks_ms(), fps_presentation_rate());
+}
+
+void sys_pace_frame() {
+  if (pacing()) wait_for_slot();
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {

@@ -22,6 +22,15 @@ void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
 // it on its own): queued, and handed to the sinks on the main thread.
 void sys_capture_audio(const int16_t* samples, int32_t count);
 
+// Presentation pacing (present_pacer.hpp), in a window or a page unless
+// --unpaced. The display calls sys_pace_presentation before each
+// presentation: one of the start-up or a fade waits there for its slot;
+// one inside a timed frame is never held, since the show measures that
+// frame. The frame timer calls sys_pace_frame at the start of a frame
+// after one the show did not wait out (scene one): the wait falls between
+// the frames, where nothing is measured.
+void sys_pace_presentation();
+void sys_pace_frame();
 // Called by the display after each successful presentation: capture, the
 // --keys schedule and the --frames limit.
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h);

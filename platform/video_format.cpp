@@ -1,14 +1,26 @@
 #include "platform/video_format.hpp"
 
+#include <algorithm>
+#include <cctype>
 #include <iterator>
 
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() > tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
+namespace {
+// SHOW.MP4 is as much an mp4 as show.mp4.
+bool ends_with_any_case(const std::string& s, const std::string& tail) {
+  return s.size() > tail.size() &&
+         std::equal(tail.begin(), tail.end(), s.end() - std::ptrdiff_t(tail.size()), [](char a, char b) {
+           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+         });
+}
+}  // namespace
+
 bool record_container_for(const std::string& path, RecordContainer& out) {
   for (const VideoFormat& f : video_formats)
-    if (ends_with(path, f.extension)) {
+    if (ends_with_any_case(path, f.extension)) {
       out = f.container;
       return true;
     }

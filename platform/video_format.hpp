@@ -27,7 +27,8 @@ const VideoFormat& video_format(RecordContainer container);
 
 // True when `s` is longer than `tail` and ends with it.
 bool ends_with(const std::string& s, const std::string& tail);
-// The container for a file name's extension; false for anything else.
+// The container for a file name's extension, in any case; false for
+// anything else.
 bool record_container_for(const std::string& path, RecordContainer& out);
 // ".mp4, .mkv or .webm", for messages.
 std::string video_extensions_text();

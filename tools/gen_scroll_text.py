@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes assets/scrolltext.txt, the text of the scroller, line by line.
 
-The layout is fixed: blank lead-in, title, date, key help, then message,
-how it was made, greetings, a quotation, web and contact lines, rights, the
+The layout is fixed: blank lead-in, title, date, key help (what the keys
+really do, F11 and F12 too), then message, how it was made, greetings, a quotation, web and contact lines, rights, the
 character-set line and a blank tail, 1503 characters in all. Every line but
 the empty ones and the three heading lines of the quotation ends in at
 least one blank, so words never run into the next line as it scrolls by.
@@ -17,23 +17,25 @@ title = ["ZANTRIVO      "]
 date = ["DATE: 20150706       ", B8]
 keys = [
     "PRESS KEYS: ",
-    "1: SCROLL ",
-    "4: RASTERS ",
-    "5: 25 F.P.S.  ",
-    "6: 50 F.P.S.  ",
-    "8: FRAMES PER SECOND (F.P.S.)  ",
+    "1: SCROLL TEXT ON/OFF  ",
+    "4: RASTERS MOVE/STILL  ",
+    "5: 50 F.P.S.  ",
+    "6: 100 F.P.S.  ",
+    "8: F.P.S. AND FRAME COUNT  ",
     "ESC: EXIT  ",
     "SPACE: NEXT PART  ",
     "F: FADE ON/OFF  ",
-    "B: BLURR ON/OFF  ",
+    "B: BLUR ON/OFF  ",
     "G: GLARE ON/OFF  ",
-    "O: MUTE MUSIC  ",
+    "O: HOLD MUSIC ON/OFF  ",
     "P: PAUSE DEMO  ",
-    "W: WHITE/BLACK BACKGROUND  ",
+    "W: BACKGROUND BLACK/WHITE/SKY/KEEP  ",
+    "F11: FULL SCREEN  ",
+    "F12: SCREENSHOT  ",
 ]
 message = [
     "WELCOME TO ZANTRIVO!  ",
-    "FIVE SCENES, ON AND ON:  ",
+    "FIVE SCENES:  ",
     "RAYS AND WAVES,  ",
     "A FIGURE OF LINES,  ",
     "SINKING BALLS,  ",
@@ -41,31 +43,31 @@ message = [
     "WATER AND SPARKS.  ",
     "EVERY PIXEL IS OURS,  ",
     "EVERY NOTE TOO.  ",
-    "THE DICE ARE LOADED:  ",
-    "EACH RUN IS THE SAME.  ",
+    "THE DICE ARE LOADED,  ",
+    "EVERY RUN IS ALIKE.  ",
     "TURN THE SOUND UP  ",
-    "AND PLAY WITH THE KEYS.  ",
+    "PLAY WITH THE KEYS.  ",
     "ENJOY!  ",
 ]
 made = [
     "HOW IT IS MADE:  ",
     "A SOFTWARE RENDERER  ",
     "DRAWS EVERY FRAME.  ",
-    "A SYNTHESIZER OF OUR OWN  ",
+    "OUR OWN SYNTHESIZER  ",
     "MAKES 96 INSTRUMENTS.  ",
-    "A TINY COMPOSER PLAYS THEM.  ",
+    "A TINY COMPOSER PLAYS.  ",
     "NOTHING IS LOADED.  ",
 ]
 greets = [
     "GREETINGS TO:  ",
     "ALL WHO CODE FOR FUN,  ",
-    "DEMO MAKERS EVERYWHERE,  ",
+    "DEMO MAKERS,  ",
     "PIXEL ARTISTS,  ",
     "CHIP TUNE COMPOSERS,  ",
-    "KEEPERS OF OLD MACHINES,  ",
-    "OUR EARLY TESTERS,  ",
-    "ALL WHO SHARE WHAT THEY KNOW,  ",
-    "AND YOU, FOR WATCHING!  ",
+    "KEEPERS OF OLD KIT,  ",
+    "OUR TESTERS,  ",
+    "ALL WHO SHARE,  ",
+    "AND YOU!  ",
     "KEEP ON CODING.  ",
 ]
 quote = [

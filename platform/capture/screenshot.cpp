@@ -45,3 +45,17 @@ void Screenshots::frame(const uint32_t* pixels, int32_t w, int32_t h) {
     ++next_;
   }
 }
+
+bool Screenshots::finish(int) {
+  const int64_t last = sys_presentations();
+  std::string missed;
+  size_t count = 0;
+  for (size_t i = next_; i < at_.size(); ++i)
+    if (at_[i] > last) {
+      missed += (count++ ? ", " : "") + std::to_string(at_[i]);
+    }
+  if (count)
+    std::fprintf(stderr, "zantrivo: warning: no screenshot of presentation%s %s: the run ended after %lld\n",
+                 count > 1 ? "s" : "", missed.c_str(), static_cast<long long>(last));
+  return true;
+}

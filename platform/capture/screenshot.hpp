@@ -28,6 +28,8 @@ class Screenshots final : public CaptureSink {
  public:
   Screenshots(std::string dir, std::vector<int64_t> at);
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
+  // Listed presentations the run never reached are one warning line.
+  bool finish(int status) override;
 
  private:
   std::string dir_;

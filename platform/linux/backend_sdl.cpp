@@ -1,6 +1,7 @@
 // SDL2 backend: the real window, keyboard, clock and sound device. The
 // frame goes to a streaming texture in its own XRGB8888 layout (no
-// conversion pass) and is shown without vsync: the show paces itself.
+// conversion pass) and is shown without vsync: the show and the
+// presentation pacing (present_pacer.hpp) set the rate.
 // The window's own keys live here and never reach the show: F11 and
 // Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
 // is --scale times the size the display asks for; the picture is drawn
@@ -122,7 +123,7 @@ class SdlBackend final : public Backend {
     // so before SDL probes its drivers (and they print their own noise).
     const char* asked = std::getenv("SDL_VIDEODRIVER");
     if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-      std::fprintf(stderr, "zantrivo: no display available (DISPLAY is not set); use --headless to run without a window\n");
+      std::fprintf(stderr, "zantrivo: no display: DISPLAY is not set (use --headless without a display)\n");
       return false;
     }
     std::string error;
@@ -142,11 +143,13 @@ class SdlBackend final : public Backend {
     if (!asked || !*asked)
       api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      // SDL's reason does not say which display it tried.
+      // SDL's reason does not say which display it tried; the name does.
       const char* name = std::getenv("DISPLAY");
-      const std::string tried = name && *name ? std::string(", DISPLAY=") + name : "";
-      std::fprintf(stderr, "zantrivo: no display available (%s%s); use --headless to run without a window\n",
-                   api->SDL_GetError(), tried.c_str());
+      if (name && *name)
+        std::fprintf(stderr, "zantrivo: cannot open display %s (use --headless without a display)\n", name);
+      else
+        std::fprintf(stderr, "zantrivo: cannot open a display: %s (use --headless without a display)\n",
+                     api->SDL_GetError());
       return false;
     }
     // Without a display SDL falls back to drivers that show nothing; only
@@ -155,7 +158,7 @@ class SdlBackend final : public Backend {
     const std::string d = driver ? driver : "";
     const bool real = d == "x11" || d == "wayland" || d == "kmsdrm";
     if (!real && !env_is("SDL_VIDEODRIVER", d.c_str())) {
-      std::fprintf(stderr, "zantrivo: no display available (SDL video driver '%s'); use --headless to run without a window\n",
+      std::fprintf(stderr, "zantrivo: no display: SDL found only its '%s' driver (use --headless without a display)\n",
                    d.c_str());
       api->SDL_Quit();
       return false;
@@ -171,6 +174,7 @@ class SdlBackend final : public Backend {
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
       api->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -193,11 +197,15 @@ class SdlBackend final : public Backend {
       if (!renderer_) window_failed("cannot draw into the window");
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
-    } else if (!fullscreen_) {
-      // Fullscreen owns the window's size; the snap-back waits for its end.
-      api->SDL_SetWindowSize(window_, ww, wh);
-      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-      api->SDL_ShowWindow(window_);
+      if (!fullscreen_) fit_with_frame(w, h);
+      if (scale_ < asked_scale_)
+        std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
+                     asked_scale_, scale_);
+    } else {
+      // The size change is looked at once the window manager has said
+      // whether it maximised the window (snap_back_when_settled).
+      snap_at_ = api->SDL_GetTicks() + settle_ms;
+      snap_due_ = true;
     }
     if (!texture_ || tex_w_ != w || tex_h_ != h) {
       if (texture_) api->SDL_DestroyTexture(texture_);
@@ -219,6 +227,7 @@ class SdlBackend final : public Backend {
   }
 
   bool poll_event(BackendEvent& event) override {
+    snap_back_when_settled();
     if (window_gone) {
       event = BackendEvent{};
       event.kind = BackendEvent::close;
@@ -343,7 +352,7 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
-  int32_t scale_ = 1;
+  int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
   std::string screenshot_dir_;
 
@@ -352,6 +361,70 @@ class SdlBackend final : public Backend {
   // visual, say) would leave the show running unseen for ever.
   [[noreturn]] void window_failed(const char* what) {
     sys_fatal(std::string(what) + ": " + api->SDL_GetError());
+  }
+
+  // The largest scale up to --scale at which a w x h picture, with a frame
+  // of frame_w x frame_h around it, fits the desktop's work area (the
+  // screen less panels) of the display.
+  int32_t fitting_scale(int32_t w, int32_t h, int display, int frame_w, int frame_h) const {
+    SDL_Rect r{};
+    if (api->SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return scale_;
+    int32_t s = asked_scale_;
+    while (s > 1 && (w * s + frame_w > r.w || h * s + frame_h > r.h)) --s;
+    return s;
+  }
+
+  // Once shown, the window manager's frame (title bar, borders) is known:
+  // a scale that fitted the work area alone may no longer fit with it.
+  void fit_with_frame(int32_t w, int32_t h) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!x11_frame_extents(left, right, top, bottom)) return;
+    const int display = std::max(0, api->SDL_GetWindowDisplayIndex(window_));
+    const int32_t s = fitting_scale(w, h, display, left + right, top + bottom);
+    if (s >= scale_) return;
+    scale_ = s;
+    api->SDL_SetWindowSize(window_, w * s, h * s);
+    api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  // The frame a window manager put around our window (_NET_FRAME_EXTENTS).
+  bool x11_frame_extents(int& left, int& right, int& top, int& bottom) {
+    if (!x11_display || !x11_window) return false;
+    api->XSync(x11_display, False);
+    const Atom extents = api->XInternAtom(x11_display, "_NET_FRAME_EXTENTS", True);
+    if (extents == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = api->XGetWindowProperty(x11_display, x11_window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                           &format, &count, &after, &data);
+    const bool ok = rc == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
+    if (ok) {
+      const auto* v = reinterpret_cast<const long*>(data);
+      left = int(v[0]);
+      right = int(v[1]);
+      top = int(v[2]);
+      bottom = int(v[3]);
+    }
+    if (data) api->XFree(data);
+    return ok;
+  }
+
+  // A size change snaps back to 256N once the window manager has settled
+  // it; a maximised (or fullscreen) window keeps its size and shows the
+  // picture whole-pixel scaled and centred on black, the rest redrawn,
+  // so no old frame stays beside it. Restoring snaps back again.
+  void snap_back_when_settled() {
+    if (!snap_due_ || !window_ || window_gone || int32_t(api->SDL_GetTicks() - snap_at_) < 0) return;
+    snap_due_ = false;
+    const Uint32 flags = api->SDL_GetWindowFlags(window_);
+    if (!fullscreen_ && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+      api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      api->SDL_ShowWindow(window_);
+    }
+    redraw();
   }
 
   // Where the picture goes in the window as it is now (the window manager
@@ -505,7 +578,10 @@ class SdlBackend final : public Backend {
       sys_note_failure();
       return;
     }
-    screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_);
+    if (screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_)) {
+      std::printf("zantrivo: wrote %s\n", screenshot_path(screenshot_dir_, sys_presentations()).c_str());
+      std::fflush(stdout);
+    }
   }
 
   // SDL holds the device lock while this runs, so a bar being rewritten
@@ -536,6 +612,11 @@ class SdlBackend final : public Backend {
   int32_t tex_w_ = 0, tex_h_ = 0;
   std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
   bool presented_since_poll_ = true;
+  // A size change waits this long for the window manager's word on it:
+  // its maximised state comes after the new size.
+  static constexpr uint32_t settle_ms = 150;
+  uint32_t snap_at_ = 0;
+  bool snap_due_ = false;
   // One frame's time: a key or a close wakes the wait at once, and a
   // signal is seen within it.
   static constexpr int idle_wait_ms = 20;
@@ -552,7 +633,7 @@ std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
     return nullptr;
   }
   b->mute_ = options.mute;
-  b->scale_ = options.scale;
+  b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   b->screenshot_dir_ = options.screenshot_dir;
   return b;

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const int status = options_answer(options); status >= 0) return status;
+  if (!options_check(options, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
   // A recording is an offline render: headless, one cycle unless bounded.
   if (!options.record_path.empty()) {
     options.headless = true;

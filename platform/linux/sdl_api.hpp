@@ -22,12 +22,14 @@
   X(SDL_GL_GetProcAddress) \
   X(SDL_GetCurrentVideoDriver) \
   X(SDL_GetDisplayBounds) \
+  X(SDL_GetDisplayUsableBounds) \
   X(SDL_GetError) \
   X(SDL_GetGlobalMouseState) \
   X(SDL_GetRendererInfo) \
   X(SDL_GetRendererOutputSize) \
   X(SDL_GetTicks) \
   X(SDL_GetWindowDisplayIndex) \
+  X(SDL_GetWindowFlags) \
   X(SDL_GetWindowPosition) \
   X(SDL_GetWindowWMInfo) \
   X(SDL_Init) \

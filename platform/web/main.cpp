@@ -22,6 +22,10 @@ int main(int argc, char** argv) {
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--keys") keys = argv[i + 1];
   if (const int status = options_answer(options, option_page); status >= 0) return status;
+  if (!options_check(options, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
   // Deterministic runs end; without a count, after the start-up and one cycle.
   static WebDigests digests;
   if (options.headless) {

@@ -10,6 +10,10 @@
 (() => {
   const page = {
     canvas: document.getElementById('screen'),
+    stage: document.getElementById('stage'),
+    touch: document.getElementById('touch'),
+    rate: document.getElementById('rate'),
+    fullscreen: document.getElementById('fullscreen'),
     hint: document.getElementById('hint'),
     message: document.getElementById('message'),
     report: document.getElementById('report'),
@@ -28,7 +32,11 @@
     state.message = text;
     page.message.textContent = text;
     page.hint.textContent = page.report.textContent = '';
-    if (!state.presentations && page.canvas) page.canvas.hidden = true;
+    if (!state.presentations && page.canvas) hideStage();
+  }
+  function hideStage() {
+    page.stage.hidden = true;
+    page.touch.hidden = page.fullscreen.hidden = true;
   }
 
   // Every feature the page uses, checked before anything starts, so an old
@@ -55,13 +63,46 @@
   const image = screen.createImageData(256, 256);
   const imageWords = new Uint32Array(image.data.buffer);
 
-  // The largest whole number of device pixels per picture pixel that fits.
+  // The largest whole number of device pixels per picture pixel that fits
+  // the room the page's other lines leave (a phone at 3x shows 1024 device
+  // pixels across); on a screen too small even for one, the picture
+  // shrinks to fit rather than make the page scroll.
   function fit() {
     const dpr = window.devicePixelRatio || 1;
-    const room = Math.min(window.innerWidth, window.innerHeight - 80) * dpr;
-    const scale = Math.max(1, Math.floor(room / 256));
-    page.canvas.style.width = page.canvas.style.height = `${(256 * scale) / dpr}px`;
+    const room = Math.min(page.stage.clientWidth, page.stage.clientHeight);
+    const scale = Math.floor((room * dpr) / 256);
+    const css = scale >= 1 ? (256 * scale) / dpr : Math.max(room, 1);
+    page.canvas.style.width = page.canvas.style.height = `${css}px`;
+    state.deviceWidth = Math.round(css * dpr);
   }
+
+  // On a touch screen, buttons under the picture do what the keys do; the
+  // frame rate button goes between 50 and 100 as '5' and '6' do.
+  const touchScreen = navigator.maxTouchPoints > 0 || matchMedia('(pointer: coarse)').matches;
+  page.touch.hidden = !touchScreen;
+  let rate = 50;
+  function showRate() { page.rate.textContent = rate === 50 ? '100 F.P.S.' : '50 F.P.S.'; }
+  for (const button of page.touch.querySelectorAll('button')) {
+    button.addEventListener('click', () => {
+      let vk = Number(button.dataset.vk);
+      if (button === page.rate) vk = rate === 50 ? 54 : 53;
+      startSound();
+      press(vk);
+      page.canvas.focus();  // a focused button would take the next Space or Enter as a click
+    });
+  }
+  // F11 is the browser's own: the page has a button for the Fullscreen API.
+  page.fullscreen.hidden = !(document.fullscreenEnabled && document.documentElement.requestFullscreen);
+  page.fullscreen.addEventListener('click', () => {
+    startSound();
+    if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+    else document.documentElement.requestFullscreen().catch(() => {});
+    page.canvas.focus();
+  });
+  document.addEventListener('fullscreenchange', () => {
+    page.fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+    fit();
+  });
   fit();
   window.addEventListener('resize', fit);
 
@@ -131,7 +172,7 @@
     stopSound();
     if (state.state === 'failed') return;
     state.state = 'ended';
-    if (!state.presentations) page.canvas.hidden = true;  // --help, --version
+    if (!state.presentations) hideStage();  // --help, --version
     if (code !== 0) fail(state.message || `zantrivo: ended with status ${code}`);
     else if (!headless && !output.length) page.hint.textContent = 'The show has ended. Reload the page to see it again.';
     else page.hint.textContent = '';
@@ -251,14 +292,24 @@
   }
   state.virtualKey = virtualKey;  // for the key table's test
   const keys = [];
+  function press(vk) {
+    if (vk === 53) rate = 50;
+    if (vk === 54) rate = 100;
+    showRate();
+    if (state.state === 'running') keys.push(vk);
+  }
   window.addEventListener('keydown', (e) => {
     const vk = virtualKey(e);
     if (!vk) return;
     e.preventDefault();
     startSound();
-    if (state.state === 'running') keys.push(vk);
+    press(vk);
   });
-  window.addEventListener('pointerdown', () => startSound());
+  // Browsers allow sound from a click, a key or the end of a tap (not its
+  // start): the first of them starts it.
+  window.addEventListener('pointerdown', (e) => { if (e.pointerType === 'mouse') startSound(); });
+  window.addEventListener('pointerup', () => startSound());
+  window.addEventListener('touchend', () => startSound());
 
   // Until the pointer is over the page, and after it leaves, it stands off
   // the picture, where the headless backend puts it by default.
@@ -290,6 +341,8 @@
     sound.source = source;
   }
   function startSound() {
+    // A context made before a gesture counted waits to be resumed by one.
+    if (sound.ctx && sound.ctx.state === 'suspended') sound.ctx.resume().then(() => { state.sound = 'playing'; });
     if (!sound.wanted || sound.ctx || state.state !== 'running') return;
     try {
       sound.ctx = new AudioContextClass({ sampleRate: 44100 });
@@ -346,7 +399,7 @@
       }
       sound.wanted = true;
       state.sound = 'waiting';
-      page.hint.textContent = 'Click or press a key for sound.';
+      page.hint.textContent = touchScreen ? 'Tap for sound.' : 'Click or press a key for sound.';
       return 1;
     },
     sound_loop(ptr, count) {

@@ -3,6 +3,7 @@
 set -u
 bin=$1
 fail() { echo "FAIL: $*"; exit 1; }
+tmp0=$(mktemp -d)
 
 "$bin" --help | grep -q -- "--headless" || fail "--help does not list --headless"
 "$bin" --version | grep -q "^zantrivo " || fail "--version"
@@ -13,6 +14,29 @@ for args in "--frames" "--frames 0" "--frames x" "--bogus" "--keys 1" "--pointer
   [ "$(printf '%s\n' "$err" | head -n1 | grep -c "zantrivo:")" -eq 1 ] || fail "'$args' said: $err"
   printf '%s' "$err" | grep -q -- "--help" || fail "'$args' gives no usage hint"
 done
+
+# --help lists the keys after the options.
+"$bin" --help | sed -n '/^keys:$/,$p' | grep -q "^  F12 " || fail "--help does not list the keys"
+
+# Options that cannot apply: one line, status 2, before anything starts.
+while IFS='|' read -r args line; do
+  err=$(cd "$tmp0" && "$bin" $args 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] && [ "$err" = "zantrivo: $line" ] || fail "'$args': status $rc, said: $err"
+done <<'END'
+--headless --scale 2|--scale needs a window: not with --headless
+--headless --fullscreen|--fullscreen needs a window: not with --headless
+--record x.mp4 --fullscreen|--fullscreen needs a window: not with --record
+--headless --mute --wav x.wav|--mute with --wav would capture nothing: give one or the other
+--pointer 5,5 --frames 3|--pointer is for headless runs: in a window the pointer is the mouse's
+END
+[ -z "$(ls -A "$tmp0")" ] || fail "a refused run left: $(ls -A "$tmp0")"
+
+# A screenshot after the run's last presentation: one warning at the end.
+err=$(cd "$tmp0" && "$bin" --headless --frames 3 --screenshot-at 2,5 2>&1 >/dev/null); rc=$?
+[ $rc -eq 0 ] && [ "$err" = "zantrivo: warning: no screenshot of presentation 5: the run ended after 3" ] ||
+  fail "--screenshot-at past --frames: status $rc, said: $err"
+[ "$(ls "$tmp0")" = zantrivo-00002.png ] || fail "--screenshot-at past --frames wrote: $(ls "$tmp0")"
+rm -rf "$tmp0"
 
 # No display: one line that points at --headless, status 2.
 err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --frames 5 2>&1 >/dev/null); rc=$?

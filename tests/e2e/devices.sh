@@ -11,16 +11,16 @@ in_xvfb "$0" "$@"
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
 # A display number no server listens on, under this Xvfb's.
-while read -r label vars; do
-  env -u WAYLAND_DISPLAY $vars "$bin" --frames 5 >/dev/null 2>"$tmp/err"; rc=$?
+while read -r label name vars; do
+  env -u WAYLAND_DISPLAY DISPLAY=$name $vars "$bin" --frames 5 >/dev/null 2>"$tmp/err"; rc=$?
   [ $rc -eq 2 ] || fail "$label: status $rc, wanted 2"
-  [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -q "^zantrivo: no display available (.*); use --headless" "$tmp/err" ||
+  [ "$(wc -l < "$tmp/err")" -eq 1 ] && [ "$(cat "$tmp/err")" = "zantrivo: cannot open display $name (use --headless without a display)" ] ||
     fail "$label: said: $(cat "$tmp/err")"
   echo "ok: $label: $(cat "$tmp/err")"
 done <<'EOF'
-no-server DISPLAY=:987
-no-server-x11 DISPLAY=:987 SDL_VIDEODRIVER=x11
-not-a-name DISPLAY=nonsense
+no-server :987
+no-server-x11 :987 SDL_VIDEODRIVER=x11
+not-a-name nonsense
 EOF
 
 export SDL_VIDEODRIVER=x11

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # The window's view, on a bare X server and under openbox: --scale 3 shows
-# the paused headless frame scaled by 3 and snaps back to it; F11 and Alt+Enter go to desktop
+# the paused headless frame scaled by 3 and snaps back to it; maximised
+# (openbox) it shows it whole-pixel scaled and centred on black, nothing
+# stale, and restored it is the 768 x 768 window again; a --scale too
+# large for the screen is the largest that fits, with one warning; F11 and Alt+Enter go to desktop
 # fullscreen (the picture integer-scaled, centred on black) and back to the
 # centred window; --fullscreen starts there; F12 writes the presented
 # frame as its PNG; the show's keys still work after all of them.
@@ -21,11 +24,27 @@ for s in 2 3; do convert "$tmp/d/$last" -sample "${s}00%" "$tmp/want$s.png"; don
 convert "$tmp/d/$last" -sample 400% -background black -gravity center \
   -extent "${screen_w}x$screen_h" "$tmp/want_full.png"
 
+# Maximised: the client area (all the screen but the title bar) shows the
+# picture at the largest whole scale, centred, and black all round it.
+is_maximised() {
+  local x y w h s px py
+  find_window || return 1
+  read -r x y w h < <(geometry "$wid" 2>/dev/null)
+  [ "$w" -eq "$screen_w" ] && [ "$h" -gt 900 ] || return 1
+  s=$(( (w < h ? w : h) / 256 )); px=$(( (w - 256 * s) / 2 )); py=$(( (h - 256 * s) / 2 ))
+  import -window "$wid" "$tmp/shot.png" 2>/dev/null || return 1
+  convert "$tmp/shot.png" -crop "$((256 * s))x$((256 * s))+$px+$py" +repage "$tmp/inner.png"
+  convert "$tmp/d/$last" -sample "${s}00%" "$tmp/want_max.png"
+  same_image "$tmp/inner.png" "$tmp/want_max.png" || return 1
+  [ "$(convert "$tmp/shot.png" -fill black -draw "rectangle $px,$py $((px + 256 * s - 1)),$((py + 256 * s - 1))" \
+       -format '%[max]' info:)" = 0 ]
+}
+
 for wm in none openbox; do
   start_wm "$wm" || fail "$wm did not start"
   "$XCTL" warp 0 0  # keep the pointer off the picture, as headless
   shots="$tmp/shots-$wm/new"  # made by the show
-  "$bin" --mute --scale 3 --keys 1:p --screenshot-dir "$shots" & pid=$!
+  "$bin" --mute --scale 3 --keys 1:p --screenshot-dir "$shots" >"$tmp/out" & pid=$!
   wait_window || fail "$wm: no window"
   wait_for 10 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
   wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
@@ -35,9 +54,20 @@ for wm in none openbox; do
   wait_for 10 is_window 768 || fail "$wm: a resize to 400 x 300 was not undone $(say_geometry)"
   wait_for 10 shot_is "$tmp/want3.png" || fail "$wm: after the resize, the window is wrong"
 
+  if [ "$wm" = openbox ]; then
+    "$XCTL" maximize "$wid"
+    wait_for 10 is_maximised || fail "maximised: the picture is not scaled and centred on black $(say_geometry)"
+    cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-maximised.png" 2>/dev/null
+    "$XCTL" restore "$wid"
+    wait_for 10 is_window 768 || fail "restored: not the 768 x 768 window $(say_geometry)"
+    wait_for 10 shot_is "$tmp/want3.png" || fail "restored: the window is wrong"
+  fi
+
   press F12
   wait_for 10 same_image "$shots/zantrivo-$n.png" "$tmp/want1.png" ||
     fail "$wm: F12 did not write $last as zantrivo-$n.png"
+  wait_for 5 grep -qx "zantrivo: wrote $shots/zantrivo-$n.png" "$tmp/out" ||
+    fail "$wm: F12 said: $(cat "$tmp/out")"
 
   press F11
   wait_for 10 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
@@ -72,6 +102,15 @@ for wm in none openbox; do
   wait_for 10 shot_is "$tmp/want2.png" || fail "$wm: the 512 x 512 window does not show $last scaled by 2"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale2-$wm.png" 2>/dev/null
   escape_ends "$wm, after --fullscreen"
+
+  # 1280 x 1024 holds 256 x 4 only without a title bar; 5 never fits.
+  "$bin" --mute --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
+  fits=$([ "$wm" = none ] && echo 4 || echo 3)
+  wait_window || fail "$wm: no window with --scale 5"
+  wait_for 10 is_window $(( 256 * fits )) || fail "$wm: --scale 5 is not a $((256 * fits)) window $(say_geometry)"
+  said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
+  wait_for 5 said_once || fail "$wm: --scale 5 said: $(cat "$tmp/err")"
+  escape_ends "$wm, --scale 5"
   stop_wm
 done
 echo "view: ok ($last)"

@@ -31,9 +31,12 @@ done
 "$bin" --headless --frames 5000 --keys 150:esc --wav "$tmp/esc.wav" || fail "Escape: status $?"
 check_wav "$tmp/esc.wav" ""
 
-# Muted: no sound, so nothing captured.
-"$bin" --headless --frames 10 --mute --wav "$tmp/mute.wav" || fail "--mute: status $?"
-check_wav "$tmp/mute.wav" 0
+# Muted, there would be nothing to capture: the pair is refused, and no
+# file made.
+err=$("$bin" --headless --frames 10 --mute --wav "$tmp/mute.wav" 2>&1); rc=$?
+[ $rc -eq 2 ] && [ "$err" = "zantrivo: --mute with --wav would capture nothing: give one or the other" ] ||
+  fail "--mute with --wav: status $rc, said: $err"
+[ ! -e "$tmp/mute.wav" ] || fail "--mute with --wav made a file"
 
 # Presentations 2 to 97 and the first 97 x 882 samples, computed anew.
 "$bin" --headless --frames 97 --dump-frames "$tmp/frames" --wav "$tmp/startup.wav" || fail "start-up run"

@@ -62,10 +62,12 @@ pid=""
 # destroyed by another client (the fade's presents then fail in X). The
 # show is paused first, so that a black window can only be the fade; it is
 # stopped and looked at until the fade is seen, closed, and let go on.
+# Unpaced, the pause at 150 comes within the settling time, as it did
+# before the window's pacing (pacing.sh checks that).
 # Either way: status 0 and nothing said.
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 while read -r how; do
-  "$bin" --scale 3 --keys 150:p 2>"$tmp/err" & pid=$!
+  "$bin" --unpaced --scale 3 --keys 150:p 2>"$tmp/err" & pid=$!
   wait_window || fail "fade, $how: no window"
   sleep "${E2E_SETTLE:-1}"  # to the pause at 150; longer for a slow build
   press Escape

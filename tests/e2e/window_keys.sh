@@ -33,7 +33,9 @@ in_scene_three() {
   same_image "$tmp/picture_now.png" "$picture"
 }
 
-"$bin" & pid=$!
+# Unpaced, scene one passes in moments, as the show itself paces it
+# (pacing.sh checks the window's own pacing).
+"$bin" --unpaced & pid=$!
 wait_window || fail "no window"
 wait_for 20 in_scene_two || fail "scene two never came"
 

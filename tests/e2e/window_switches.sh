@@ -54,9 +54,11 @@ run() {
   done
   escape_ends "$name"
 }
-# The window stands still: two grabs a moment apart are the same.
+# The window stands still: two grabs a moment apart are the same, and not
+# black (the grey fade before scene one holds black for 0.6 s).
 paused_at() {
-  grab a && sleep 0.3 && grab b && same_image "$tmp/a.png" "$tmp/b.png" && cp "$tmp/b.png" "$1.png"
+  grab a && sleep 0.3 && grab b && same_image "$tmp/a.png" "$tmp/b.png" &&
+    [ "$(convert "$tmp/b.png" -format '%[max]' info:)" != 0 ] && cp "$tmp/b.png" "$1.png"
 }
 
 # 'w': mode 2 (the sky) as scene one sets it, 3 (kept: nothing is

@@ -243,7 +243,7 @@ TEST(ShowData, ScrollTextLayout) {
   std::vector<std::string> lines;
   std::stringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 93u);
+  ASSERT_EQ(lines.size(), 95u);
   const std::string b8(8, ' ');
   EXPECT_EQ(lines[0], "");
   EXPECT_EQ(lines[2], b8);
@@ -251,16 +251,24 @@ TEST(ShowData, ScrollTextLayout) {
   EXPECT_EQ(lines[19], b8);
   EXPECT_EQ(lines[20], "ZANTRIVO      ");
   EXPECT_EQ(lines[21], "DATE: 20150706       ");
-  EXPECT_EQ(lines[23], "PRESS KEYS: ");
-  EXPECT_EQ(lines[28], "8: FRAMES PER SECOND (F.P.S.)  ");
-  EXPECT_EQ(lines[36], "W: WHITE/BLACK BACKGROUND  ");
-  EXPECT_EQ(lines[37], b8);
-  EXPECT_EQ(lines[76], "ARTICLE 28 - ");
-  EXPECT_EQ(lines[91], "!\"#$%&'()*+,-./0123456789 ");
-  EXPECT_EQ(lines[92], std::string(22, ' '));
+  // The key help says what the keys do (show_controls.cpp, the window's
+  // own F11 and F12).
+  const char* key_help[] = {
+      "PRESS KEYS: ",          "1: SCROLL TEXT ON/OFF  ",    "4: RASTERS MOVE/STILL  ",
+      "5: 50 F.P.S.  ",        "6: 100 F.P.S.  ",            "8: F.P.S. AND FRAME COUNT  ",
+      "ESC: EXIT  ",           "SPACE: NEXT PART  ",         "F: FADE ON/OFF  ",
+      "B: BLUR ON/OFF  ",      "G: GLARE ON/OFF  ",          "O: HOLD MUSIC ON/OFF  ",
+      "P: PAUSE DEMO  ",       "W: BACKGROUND BLACK/WHITE/SKY/KEEP  ",
+      "F11: FULL SCREEN  ",    "F12: SCREENSHOT  ",
+  };
+  for (size_t i = 0; i < std::size(key_help); ++i) EXPECT_EQ(lines[23 + i], key_help[i]);
+  EXPECT_EQ(lines[39], b8);
+  EXPECT_EQ(lines[78], "ARTICLE 28 - ");
+  EXPECT_EQ(lines[93], "!\"#$%&'()*+,-./0123456789 ");
+  EXPECT_EQ(lines[94], std::string(22, ' '));
   for (size_t i = 20; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    const bool heading = i >= 73 && i <= 75;  // the quotation's three heading lines
+    const bool heading = i >= 75 && i <= 77;  // the quotation's three heading lines
     if (heading) {
       EXPECT_NE(l.back(), ' ') << i;
       continue;

@@ -100,7 +100,9 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
     for (size_t k = 0; k < option_count; ++k) {
       const OptionSpec& o = option_table[k];
       const bool ours = (o.builds & build) != 0;
-      EXPECT_EQ(usage.find(std::string("  ") + o.name) != std::string::npos, ours) << o.name;
+      // The page's address spells them as parameters: "frames=N".
+      const std::string listed = std::string("  ") + (build == option_page ? o.name + 2 : o.name);
+      EXPECT_EQ(usage.find(listed) != std::string::npos, ours) << o.name;
       std::vector<const char*> args = {"zantrivo", o.name};
       const std::string name = o.name;
       if (o.argument)
@@ -111,6 +113,64 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       if (!ours && build == option_page) {
         EXPECT_EQ(error, std::string("option ") + o.name + " is for the desktop program, not the page");
       }
+    }
+  }
+}
+
+TEST(Options, HelpListsTheKeysOfEachProgram) {
+  for (const OptionBuilds build : {option_desktop, option_page}) {
+    const std::string usage = options_usage(build);
+    const size_t keys = usage.find("\nkeys:\n");
+    ASSERT_NE(keys, std::string::npos);
+    EXPECT_NE(usage.find("repeated"), std::string::npos);
+    for (size_t k = 0; k < key_count; ++k) {
+      const KeySpec& key = key_table[k];
+      const bool ours = (key.builds & build) != 0;
+      EXPECT_EQ(usage.find(std::string("\n  ") + key.key + " ", keys) != std::string::npos, ours) << key.key;
+    }
+  }
+  EXPECT_EQ(options_usage(option_page).find("--"), std::string::npos) << "the page lists no desktop options";
+}
+
+TEST(Options, ARepeatedOptionTakesItsLastValue) {
+  PlatformOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--frames", "5", "--frames", "7", "--keys", "1:a", "--keys", "2:b", "--scale", "2",
+                     "--scale", "3", "--screenshot-at", "4", "--screenshot-at", "9"},
+                    o, error))
+      << error;
+  EXPECT_EQ(o.frames, 7);
+  ASSERT_EQ(o.keys.size(), 1u);
+  EXPECT_EQ(o.keys[0].after_presentation, 2);
+  EXPECT_EQ(o.scale, 3);
+  EXPECT_EQ(o.screenshot_at, std::vector<int64_t>{9});
+}
+
+TEST(Options, OptionsThatCannotApplyAreRefused) {
+  const struct {
+    std::vector<const char*> args;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {{"--headless", "--scale", "2"}, "--scale needs a window or a recording: not with --headless"},
+      {{"--headless", "--scale", "1"}, "--scale needs a window or a recording: not with --headless"},
+      {{"--headless", "--fullscreen"}, "--fullscreen needs a window: not with --headless"},
+      {{"--record", "a.mp4", "--fullscreen"}, "--fullscreen needs a window: not with --record"},
+      {{"--record", "a.mp4", "--scale", "2"}, ""},  // a recording's block size
+      {{"--mute", "--wav", "a.wav"}, "--mute with --wav would capture nothing: give one or the other"},
+      {{"--headless", "--wav", "a.wav", "--mute"}, "--mute with --wav would capture nothing: give one or the other"},
+      {{"--pointer", "3,4"}, "--pointer is for headless runs: in a window the pointer is the mouse's"},
+      {{"--scale", "2", "--fullscreen", "--mute"}, ""},
+      {{"--headless", "--pointer", "3,4", "--wav", "a.wav"}, ""},
+      {{"--record", "a.mp4", "--pointer", "3,4", "--mute"}, ""},
+      {{"--headless", "--unpaced"}, ""},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    EXPECT_EQ(options_check(o, error), !*c.error) << c.args[0] << " " << c.args[1];
+    if (*c.error) {
+      EXPECT_EQ(error, c.error);
     }
   }
 }

@@ -95,6 +95,8 @@ TEST(Record, ContainerByExtension) {
       {"show.mp4", true, RecordContainer::mp4},     {"d/show.mkv", true, RecordContainer::matroska},
       {"a.b.webm", true, RecordContainer::webm},    {"show.avi", false, {}},
       {"show.mp4.part-12", false, {}},              {"mp4", false, {}},
+      {"SHOW.MP4", true, RecordContainer::mp4},     {"Show.WebM", true, RecordContainer::webm},
+      {".MKV", false, {}},
   };
   for (const auto& c : cases) {
     RecordContainer got{};

@@ -2,7 +2,7 @@
 library: starts Debian's chromium headless on an empty profile, talks to it
 through one WebSocket (our own few lines of RFC 6455, text frames only) and
 drives one page: load an address, evaluate script, press keys, click,
-capture the screen. Console errors and uncaught exceptions are collected.
+tap on an emulated phone, capture the screen. Console errors and uncaught exceptions are collected.
 
 The browser is $CHROMIUM, or chromium / chromium-browser on PATH.
 """
@@ -184,6 +184,21 @@ class Browser:
         for kind in ("mousePressed", "mouseReleased"):
             self.call("Input.dispatchMouseEvent", session=True, type=kind, x=x, y=y,
                       button="left", clickCount=1)
+
+    def phone(self, width, height, ratio):
+        """From the next load on: a phone's screen (CSS pixels, device pixel
+        ratio) with touch; desktop() undoes it."""
+        self.call("Emulation.setDeviceMetricsOverride", session=True, width=width, height=height,
+                  deviceScaleFactor=ratio, mobile=True)
+        self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=True, maxTouchPoints=5)
+
+    def desktop(self):
+        self.call("Emulation.clearDeviceMetricsOverride", session=True)
+        self.call("Emulation.setTouchEmulationEnabled", session=True, enabled=False)
+
+    def tap(self, x, y):
+        self.call("Input.dispatchTouchEvent", session=True, type="touchStart", touchPoints=[{"x": x, "y": y}])
+        self.call("Input.dispatchTouchEvent", session=True, type="touchEnd", touchPoints=[])
 
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", session=True, format="png")["data"]

@@ -8,15 +8,21 @@ protocol (cdp.py) against the native program:
   Web Audio the show runs silent and says so;
 - the live page: the canvas always holds a picture, 'p' holds it, Space
   starts the next scene, a click starts the sound, Escape ends the show,
-  and the console stays free of errors. It leaves a screenshot of the page
-  in the site's folder, web-page.png, for a person to look at.
+  and the console stays free of errors; presentations come at the show's
+  target rate (50 a second), scene one too, and ?unpaced lifts that;
+- on a phone's screen (device metrics and touch through the DevTools
+  protocol): the canvas in whole device pixels, nothing scrolls, the hint
+  in sight, the touch buttons do what the keys do, the first tap starts
+  the sound, the fullscreen button;
+- ?help lists the page's own parameters, and the site serves only the
+  page's three files.
+It leaves screenshots of the page in the site's folder, web-page.png and
+web-phone.png, for a person to look at.
 
 usage: web_test.py --site build-web --native build/zantrivo --golden tests/golden
 """
 import argparse
-import functools
 import hashlib
-import http.server
 import json
 import os
 import subprocess
@@ -25,9 +31,14 @@ import tempfile
 import threading
 import time
 import unittest
+import urllib.error
+import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from cdp import Browser  # noqa: E402
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
+from serve_web import make_server  # noqa: E402
 
 ARGS = None
 PRESENTATIONS = 97 + 4846  # the start-up and one full cycle
@@ -38,21 +49,17 @@ ENDED = "['ended', 'failed'].includes(window.zantrivo && window.zantrivo.state)"
 
 
 class Site:
-    """build-web/ on 127.0.0.1, on a free port, for the length of the tests."""
+    """The page's files of build-web/ on 127.0.0.1, on a free port, for the
+    length of the tests: the server of make serve-web."""
 
     def __init__(self, root):
-        handler = functools.partial(Quiet, directory=root)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.server = make_server(root, 0, quiet=True)
+        self.root = f"http://127.0.0.1:{self.server.server_address[1]}"
         self.url = f"http://127.0.0.1:{self.server.server_address[1]}/index.html"
         threading.Thread(target=self.server.serve_forever, daemon=True).start()
 
     def close(self):
         self.server.shutdown()
-
-
-class Quiet(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
 
 
 def native(*args):
@@ -153,6 +160,7 @@ class WebPage(unittest.TestCase):
             ("?keys=12:space,oops", ["--keys", "12:space,oops"]),
             ("?keys=9:%3F", ["--keys", "9:?"]),
             ("?colour=red", ["--colour", "red"]),
+            ("?pointer=3,4", ["--pointer", "3,4"]),  # refused: the page's pointer is the mouse's
         ]
         for query, argv in cases:
             with self.subTest(query):
@@ -255,29 +263,131 @@ class WebPage(unittest.TestCase):
         time.sleep(0.5)
         self.assertNotEqual(b.eval(read), held)
 
-        # Space: in a paced scene (750 frames, 15 s), a new scene and so a
-        # new bar of music follows at once; without it, nothing for 2 s.
-        paced = ("(() => { const z = window.zantrivo, n = z.presentations;"
-                 " return new Promise(r => setTimeout(() => r(z.presentations - n < 70), 1000)); })()")
+        # Space: a new scene and so a new bar of music follows at once;
+        # without it, nothing for 2 s (every scene lasts 15 s or more, paced).
         for _ in range(3):  # a scene may happen to end by itself meanwhile
-            b.wait_for(paced, 30)
             bars = b.eval("window.zantrivo.soundSwaps")
             time.sleep(2)
             if b.eval("window.zantrivo.soundSwaps") == bars:
                 break
         else:
-            self.fail("no two quiet seconds in a paced scene")
+            self.fail("no two quiet seconds in a scene")
         b.key(" ", "Space", 32, " ")
         b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 2)
 
         b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=420, y=180)
-        time.sleep(0.5)
+        time.sleep(1.5)  # past the next scene's grey fade, 32 presentations
         b.screenshot(os.path.join(ARGS.site, "web-page.png"))
 
         b.key("Escape", "Escape", 27)
         b.wait_for(ENDED, 10)
         self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
         self.assertEqual(b.errors(), [])
+
+    def test_presentations_come_at_the_target_rate(self):
+        b = self.browser
+        count = ("(() => { const z = window.zantrivo, n = z.presentations;"
+                 " return new Promise(r => setTimeout(() => r(z.presentations - n), 3000)); })()")
+        self.open()
+        b.wait_for("window.zantrivo.presentations > 5", 30)
+        paced = b.eval(count)  # the start-up and scene one, unpaced by the show itself
+        self.assertGreater(paced, 120)
+        self.assertLessEqual(paced, 152)
+        self.open("?unpaced")
+        b.wait_for("window.zantrivo.presentations > 5", 30)
+        self.assertGreater(b.eval(count), 300)
+        self.assertEqual(b.errors(), [])
+
+    def test_help_lists_the_pages_parameters(self):
+        self.open("?help")
+        self.browser.wait_for(ENDED, 30)
+        self.assertEqual(self.browser.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
+        text = self.browser.eval("document.getElementById('output').textContent")
+        self.assertTrue(text.startswith("usage: index.html?"), text)
+        for listed in ("  headless", "  frames=N", "  keys=SPEC", "  unpaced", "\nkeys:\n", "  Space"):
+            self.assertIn(listed, text)
+        for unlisted in ("--", "dump-frames", "scale", "record", "wav", "F11", "F12"):
+            self.assertNotIn(unlisted, text)
+
+    def test_the_site_serves_only_the_pages_files(self):
+        for path, status in [("/", 200), ("/index.html", 200), ("/zantrivo.js", 200), ("/zantrivo.wasm", 200),
+                             ("/index.html?headless", 200), ("/CMakeCache.txt", 404), ("/build.ninja", 404),
+                             ("/CMakeFiles/", 404), ("/web-page.png", 404), ("/../Makefile", 404)]:
+            with self.subTest(path):
+                try:
+                    with urllib.request.urlopen(self.site.root + path) as r:
+                        got = r.status
+                except urllib.error.HTTPError as e:
+                    got = e.code
+                self.assertEqual(got, status)
+
+    def test_a_phone(self):
+        b = self.browser
+        fits = ("(() => { const d = document.documentElement, h = document.getElementById('hint').getBoundingClientRect();"
+                " return d.scrollHeight <= innerHeight && d.scrollWidth <= innerWidth && h.bottom <= innerHeight"
+                " && h.height > 0; })()")
+        device_width = ("Math.round(document.getElementById('screen').getBoundingClientRect().width"
+                        " * devicePixelRatio)")
+        try:
+            # A small screen first: nothing scrolls, the hint stays in sight.
+            b.phone(320, 420, 2)
+            self.open()
+            b.wait_for("window.zantrivo.presentations > 5", 30)
+            self.assertTrue(b.eval(fits), "the page scrolls on a 320 x 420 screen")
+            width = b.eval(device_width)
+            self.assertTrue(width >= 256 and width % 256 == 0, width)
+
+            b.phone(412, 915, 3)
+            self.open()
+            b.wait_for("window.zantrivo.presentations > 5", 30)
+            self.assertEqual(b.eval(device_width), 1024)
+            self.assertTrue(b.eval(fits), "the page scrolls on a 412 x 915 screen")
+            self.assertEqual(b.eval("document.getElementById('hint').textContent"), "Tap for sound.")
+            buttons = b.eval("[...document.querySelectorAll('#touch button')].map(e => {"
+                             " const r = e.getBoundingClientRect();"
+                             " return [e.textContent, r.x + r.width / 2, r.y + r.height / 2, r.height]; })")
+            self.assertEqual([name for name, *_ in buttons],
+                             ["Next scene", "Pause", "Scroll text", "Background", "100 F.P.S."])
+            at = {name: (x, y) for name, x, y, _ in buttons}
+            self.assertTrue(all(h >= 40 for *_, h in buttons), buttons)
+
+            # The first tap starts the sound.
+            b.tap(200, 200)
+            b.wait_for("window.zantrivo.sound === 'playing'", 10)
+            self.assertEqual(b.eval("document.getElementById('hint').textContent"), "")
+
+            # Next scene: a new bar of music at once, once the scenes have begun.
+            b.wait_for("window.zantrivo.presentations > 140", 30)
+            bars = b.eval("window.zantrivo.soundSwaps")
+            b.tap(*at["Next scene"])
+            b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 3)
+            # Pause holds the count; a second tap lets it go on. (The next
+            # scene's grey fade reads no keys: 32 presentations.)
+            time.sleep(1)
+            b.tap(*at["Pause"])
+            time.sleep(0.3)
+            held = b.eval("window.zantrivo.presentations")
+            time.sleep(0.7)
+            self.assertEqual(b.eval("window.zantrivo.presentations"), held)
+            b.tap(*at["Pause"])
+            b.wait_for(f"window.zantrivo.presentations > {held + 10}", 5)
+            # The frame rate button goes to 100 and offers 50 back.
+            b.tap(*at["100 F.P.S."])
+            b.wait_for("document.getElementById('rate').textContent === '50 F.P.S.'", 3)
+
+            # The fullscreen button, there and back.
+            fs = b.eval("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
+                        " return [r.x + r.width / 2, r.y + r.height / 2, r.height]; })()")
+            self.assertGreater(fs[2], 0, "no fullscreen button")
+            b.tap(fs[0], fs[1])
+            b.wait_for("document.fullscreenElement !== null", 5)
+            self.assertTrue(b.eval(fits))
+            b.screenshot(os.path.join(ARGS.site, "web-phone.png"))
+            b.eval("document.exitFullscreen()")
+            b.wait_for("document.fullscreenElement === null", 5)
+            self.assertEqual(b.errors(), [])
+        finally:
+            b.desktop()
 
 
 def main():
