@@ -1,10 +1,9 @@
 #include "platform/capture/frame_dump.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/system.hpp"
 #include "raster/pnm.hpp"
@@ -24,7 +23,7 @@ void FrameDump::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   if (img_write_ppm(&scratch_, path.c_str())) return;
   const int cause = errno ? errno : EIO;
   // Only a plain file of ours: a device or a pipe named so is left alone.
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) std::remove(path.c_str());
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(std::filesystem::symlink_status(path, ec))) std::remove(path.c_str());
   sys_fatal("cannot write frame dump " + path + ": " + std::strerror(cause));
 }
