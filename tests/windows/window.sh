@@ -37,7 +37,7 @@ client_is() {
 }
 
 # 1. The window, its picture, F12, resize, 'p', F11, Escape.
-zantrivo --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
+"$WINE" "$exe" --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
 wait_window || fail "no window titled ZANTRIVO"
 [ "$(xdotool getwindowname "$wid")" = ZANTRIVO ] || fail "title $(xdotool getwindowname "$wid")"
 wait_for 10 client_is 256 256 || fail "client area not 256 x 256, centred $(say_geometry)"
@@ -71,7 +71,7 @@ pid=""
 
 # 2. --scale 2: a 512 x 512 client area, each pixel a 2 x 2 block; the
 # window manager's close request ends it.
-zantrivo --scale 2 --keys 1:p & pid=$!
+"$WINE" "$exe" --scale 2 --keys 1:p & pid=$!
 wait_window || fail "--scale 2: no window"
 wait_for 10 client_is 512 512 || fail "--scale 2: client area $(say_geometry)"
 wait_for 10 shot_is "$tmp/want2.png" || fail "--scale 2: the picture is not $last doubled"
@@ -81,7 +81,7 @@ wait_exit "$pid" 10; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 
 # 3. --fullscreen: the picture three times over, centred on black; Alt+F4.
-zantrivo --fullscreen --keys 1:p & pid=$!
+"$WINE" "$exe" --fullscreen --keys 1:p & pid=$!
 wait_window || fail "--fullscreen: no window"
 wait_for 10 is_full || fail "--fullscreen: $(say_geometry)"
 wait_for 10 shot_is "$tmp/want-full.png" || fail "--fullscreen: the picture is not $last tripled and centred"

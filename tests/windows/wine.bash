@@ -25,6 +25,8 @@ CONF
 
 # zantrivo ARGS...: the exe under Wine, with our status.
 zantrivo() { "$WINE" "$exe" "$@"; }
+# Started in the background for a signal, the exe is run as "$WINE" "$exe":
+# `zantrivo &` would give the id of a shell around it.
 
 # wine_done: Wine's server ends with this check, so the next one (another
 # X display) starts a fresh desktop.
