@@ -47,9 +47,11 @@ test-tsan:
 	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
-bench: deps
+# The last row runs the Windows build's exe under Wine (make windows).
+bench: deps windows
 	cmake --preset bench >/dev/null
 	cmake --build build-bench -j $(JOBS)
+	bash tests/windows/prefix.sh build-win/zantrivo.exe >/dev/null
 	build-bench/bench/zantrivo_bench
 
 fuzz: deps
