@@ -25,8 +25,8 @@ target_include_directories(zantrivo PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zantrivo PRIVATE
   $<$<COMPILE_LANGUAGE:CXX>:ZANTRIVO_VERSION="${PROJECT_VERSION}" WIN32_LEAN_AND_MEAN NOMINMAX>)
 # Nothing to install beside it: the C and C++ run-times and winpthreads
-# are linked in, and only system DLLs remain.
-target_link_options(zantrivo PRIVATE -static -static-libgcc -static-libstdc++)
+# are linked in, and only system DLLs remain; no symbols, for the download.
+target_link_options(zantrivo PRIVATE -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(zantrivo PRIVATE user32 gdi32 winmm ole32 windowscodecs uuid)
 
 # The download: the exe and the texts beside it.
