@@ -61,9 +61,22 @@ wait_for 10 is_full || fail "F11: not fullscreen $(say_geometry)"
 import -window root "$tmp/shot.png" 2>/dev/null && keep f11
 press F11
 wait_for 10 client_is 256 256 || fail "F11 again: not back to the window $(say_geometry)"
+# The fade is looked for with the show stopped between two looks, so that
+# it cannot end (and the window go) before it has been seen black.
 press Escape
-sleep 0.1
-kill -0 "$pid" 2>/dev/null || fail "Escape ended the show without its fade"
+seen=no
+for _ in $(seq 300); do
+  kill -STOP "$pid" 2>/dev/null || break
+  if import -window "$wid" "$tmp/fade.png" 2>/dev/null &&
+     [ "$(convert "$tmp/fade.png" -format '%[max]' info:)" = 0 ]; then
+    seen=yes
+    kill -CONT "$pid"
+    break
+  fi
+  kill -CONT "$pid"
+  sleep 0.02
+done
+[ $seen = yes ] || fail "Escape: the fade to black was never seen"
 wait_exit "$pid" 20; rc=$?
 [ $rc -eq 0 ] || fail "Escape: status $rc"
 [ ! -s "$tmp/err" ] || fail "said: $(cat "$tmp/err")"
