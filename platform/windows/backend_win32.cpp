@@ -304,7 +304,7 @@ class Win32Backend final : public Backend {
     if (on) {
       MONITORINFO mi{};
       mi.cbSize = sizeof mi;
-      GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &mi);
+      GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &mi);
       const RECT& r = mi.rcMonitor;
       SetWindowLongPtrA(window_, GWL_STYLE, LONG_PTR(WS_POPUP | WS_VISIBLE));
       SetWindowPos(window_, HWND_TOP, r.left, r.top, r.right - r.left, r.bottom - r.top,
