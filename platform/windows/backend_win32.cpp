@@ -114,7 +114,8 @@ class Win32Backend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!window_ || w != pic_w_ || h != pic_h_) return;
     // Row 0 at the top of the picture is the last row of the bottom-up
-    // buffer; blue first in each pixel.
+    // buffer; blue first in each pixel. Rows are packed: GDI wants each to
+    // span a multiple of four bytes, which the show's 256-pixel rows do.
     for (int32_t y = 0; y < h; ++y) {
       const uint32_t* src = pixels + size_t(y) * size_t(w);
       uint8_t* dst = bgr_.data() + size_t(h - 1 - y) * size_t(w) * 3;
