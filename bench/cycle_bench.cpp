@@ -81,6 +81,8 @@ BENCHMARK_CAPTURE(process_bench, StartUp, std::vector<std::string>{"--headless",
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(process_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(wine_bench, Version, std::vector<std::string>{"--version"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 

@@ -75,6 +75,7 @@ void print_table(const std::map<std::string, double>& best) {
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
       {"  against the Linux build as a process, same run", wine > 0 && whole > 0 ? 100 * wine / whole : -1, "%",
        150, false},
+      {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
   };
   std::printf("\n%-56s %12s %12s  %s\n", "figure", "measured", "goal", "");
   for (const Row& r : rows) {
