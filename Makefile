@@ -24,6 +24,7 @@ test: deps configure
 	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
 	$(MAKE) test-web
+	$(MAKE) test-windows
 
 # Everything but the soak under ASan and UBSan, the end-to-end scripts too.
 # Those run the real window, where SDL and the X and GL libraries keep
@@ -46,9 +47,11 @@ test-tsan:
 	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
-bench: deps
+# The last row runs the Windows build's exe under Wine (make windows).
+bench: deps windows
 	cmake --preset bench >/dev/null
 	cmake --build build-bench -j $(JOBS)
+	bash tests/windows/prefix.sh build-win/zantrivo.exe >/dev/null
 	build-bench/bench/zantrivo_bench
 
 fuzz: deps
@@ -75,5 +78,22 @@ serve-web: web
 test-web: web all
 	python3 tests/web/web_test.py --site build-web --native build/zantrivo --golden tests/golden
 
+# The Windows program, cross-built with mingw-w64: build-win/zantrivo.exe
+# and build-win/zantrivo-windows.zip. Its icon comes from the Linux
+# build's make_icon; test-windows runs the exe under Wine and compares it
+# with the Linux program.
+.PHONY: windows test-windows
+
+windows: deps all
+	cmake --build build -j $(JOBS) --target make_icon xctl
+	mkdir -p build-win
+	build/tools/make_icon ico build-win/zantrivo.ico.new
+	cmake -E copy_if_different build-win/zantrivo.ico.new build-win/zantrivo.ico
+	cmake --preset windows $(WERROR) >/dev/null
+	cmake --build build-win -j $(JOBS)
+
+test-windows: windows
+	ctest --test-dir build-win --output-on-failure
+
 clean:
-	rm -rf build build-asan build-tsan build-bench build-fuzz build-web
+	rm -rf build build-asan build-tsan build-bench build-fuzz build-web build-win

@@ -55,6 +55,22 @@ void process_bench(benchmark::State& state, std::vector<std::string> args) {
   args.insert(args.begin(), ZANTRIVO_BIN);
   for (auto _ : state) state.SetIterationTime(run_cpu(args));
 }
+
+// The Windows build's exe (make windows) under Wine, in the prefix its
+// checks use. Wine's own server is started by a first run, not timed, and
+// is not counted: it is a process of its own.
+void wine_bench(benchmark::State& state, std::vector<std::string> args) {
+  if (::access(ZANTRIVO_WINDOWS_EXE, R_OK) != 0 || ::access(ZANTRIVO_WINE, X_OK) != 0) {
+    state.SkipWithError("no " ZANTRIVO_WINDOWS_EXE " or no " ZANTRIVO_WINE " (make windows)");
+    return;
+  }
+  ::setenv("WINEPREFIX", ZANTRIVO_WINE_PREFIX, 1);
+  ::setenv("WINEDEBUG", "-all", 1);
+  ::setenv("WINEDLLOVERRIDES", "mscoree,mshtml=", 1);
+  args.insert(args.begin(), {ZANTRIVO_WINE, ZANTRIVO_WINDOWS_EXE});
+  run_cpu({ZANTRIVO_WINE, ZANTRIVO_WINDOWS_EXE, "--version"});
+  for (auto _ : state) state.SetIterationTime(run_cpu(args));
+}
 }  // namespace
 
 // Process start and loading alone, then the start-up (the 96 instruments,
@@ -64,6 +80,10 @@ BENCHMARK_CAPTURE(process_bench, Version, std::vector<std::string>{"--version"})
 BENCHMARK_CAPTURE(process_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(process_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(wine_bench, Version, std::vector<std::string>{"--version"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The whole start-up in this process: images, fonts, the 96 instruments

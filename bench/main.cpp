@@ -24,7 +24,7 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(0, name.find("/iterations"));
       name = name.substr(0, name.find("/manual_time"));
       // Manual time is the child's CPU time; otherwise this process's.
-      const double t = (name.rfind("process_bench", 0) == 0
+      const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0
                             ? r.GetAdjustedRealTime()
                             : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -50,6 +50,7 @@ void print_table(const std::map<std::string, double>& best) {
   auto rate = [&](double seconds) { return seconds > 0 ? double(show_cycle_presentations()) / seconds : -1.0; };
   const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
   const double frame_ms = get("BM_WaveformFrame", 1e3);
+  const double wine = get("wine_bench/StartUpAndCycle", 1);
   const Row rows[] = {
       {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 20, false},
       {"  process start and loading (--version), CPU", get("process_bench/Version", 1e3), "ms", 0, false},
@@ -71,6 +72,10 @@ void print_table(const std::map<std::string, double>& best) {
       {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
+      {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
+      {"  against the Linux build as a process, same run", wine > 0 && whole > 0 ? 100 * wine / whole : -1, "%",
+       150, false},
+      {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
   };
   std::printf("\n%-56s %12s %12s  %s\n", "figure", "measured", "goal", "");
   for (const Row& r : rows) {

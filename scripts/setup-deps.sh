@@ -12,6 +12,7 @@ packages=(
   ffmpeg sox python3
   clang-14 lld-14 wasi-libc libc++-14-dev-wasm32 libc++abi-14-dev-wasm32
   libclang-rt-14-dev-wasm32 binaryen chromium
+  mingw-w64 g++-mingw-w64-x86-64-posix wine64 zip
 )
 
 missing=()

@@ -2,6 +2,10 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <process.h>
+#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -12,6 +16,15 @@
 #include "platform/signals.hpp"
 
 namespace fs = std::filesystem;
+
+// Only the POSIX side keeps descriptors across exec; Windows opens in text
+// mode unless told.
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+#ifndef O_BINARY
+#define O_BINARY 0
+#endif
 
 namespace {
 // Where a chain of links ends; the path itself when it is none.
@@ -59,7 +72,7 @@ bool output_create(OutputFile& out, std::string& error) {
   for (int tries = 0; tries < 100; ++tries) {
     const std::string name = ".zantrivo-" + std::to_string(::getpid()) + "-" + std::to_string(next_serial++) + ".part";
     const std::string temp = dir.empty() ? name : (dir / name).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
     if (fd < 0 && errno == EEXIST) continue;
     if (fd < 0) {
       error = std::strerror(errno);
@@ -76,8 +89,11 @@ bool output_create(OutputFile& out, std::string& error) {
 
 bool output_commit(OutputFile& out, std::string& error) {
   if (out.stream) return true;
-  if (std::rename(out.temp.c_str(), out.target.c_str()) != 0) {
-    error = std::string("cannot put it in place: ") + std::strerror(errno);
+  // filesystem's rename replaces an existing target on Windows too.
+  std::error_code ec;
+  fs::rename(out.temp, out.target, ec);
+  if (ec) {
+    error = "cannot put it in place: " + ec.message();
     output_abandon(out);
     return false;
   }

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The exe's window under Wine and Xvfb: class and title, a 256 x 256 client
+# area (512 x 512 with --scale 2) snapped back after a resize, the picture
+# equal to the headless frame, 'p' holding it, F12 writing that frame as a
+# PNG, F11 fullscreen and back, Escape ending with status 0 after the
+# fade, and closing the window (its close request, Alt+F4) with status 0.
+set -u
+here=$(dirname "$0")
+. "$here/wine.bash"
+in_xvfb "$0" "$@"
+tmp=$(mktemp -d)
+trap 'stop_wm; rm -rf "$tmp"; wine_done' EXIT
+alsa_device "$tmp"
+screen_w=1024 screen_h=768 wm=none
+
+# The exe's own headless run, paused from its second frame on (the golden
+# check vouches for its frames): the picture every window below shows.
+zantrivo --headless --mute --keys 1:p --dump-frames "$tmp/d" || fail "headless run"
+last=$(ls "$tmp/d" | sort | tail -n 1)
+number=${last#frame-}; number=${number%.ppm}
+convert "$tmp/d/$last" "$tmp/want.png"
+convert "$tmp/want.png" -scale 200% "$tmp/want2.png"
+convert "$tmp/want.png" -scale 300% -background black -gravity center -extent 1024x768 "$tmp/want-full.png"
+"$XCTL" warp 0 0  # the pointer off the window, as headless
+
+# keep NAME: the last grab of the window, left beside the exe to look at.
+keep() { cp "$tmp/shot.png" "$(dirname "$exe")/wine-$1.png"; }
+
+# client_is W H: the client area's size, its frame centred on the screen
+# (Wine counts its own frame around the X window: at most 40 pixels).
+client_is() {
+  local x y w h
+  find_window || return 1
+  read -r x y w h < <(geometry "$wid" 2>/dev/null)
+  local dx=$(( x - (screen_w - $1) / 2 )) dy=$(( y - (screen_h - $2) / 2 ))
+  [ "$w $h" = "$1 $2" ] && [ ${dx#-} -le 40 ] && [ ${dy#-} -le 40 ]
+}
+
+# 1. The window, its picture, F12, resize, 'p', F11, Escape.
+"$WINE" "$exe" --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
+wait_window || fail "no window titled ZANTRIVO"
+[ "$(xdotool getwindowname "$wid")" = ZANTRIVO ] || fail "title $(xdotool getwindowname "$wid")"
+wait_for 10 client_is 256 256 || fail "client area not 256 x 256, centred $(say_geometry)"
+wait_for 10 shot_is "$tmp/want.png" || fail "the window does not show $last"
+keep window
+press F12
+wait_for 10 test -s "$tmp/shots/zantrivo-$number.png" || fail "F12 wrote no zantrivo-$number.png: $(ls "$tmp/shots")"
+sleep 0.5
+same_image "$tmp/shots/zantrivo-$number.png" "$tmp/want.png" || fail "the F12 picture is not $last"
+xdotool windowsize "$wid" 400 300
+wait_for 10 client_is 256 256 || fail "a resize was not undone $(say_geometry)"
+press p
+wait_for 10 shot_differs "$tmp/want.png" || fail "'p' did not let the show go on"
+press p
+sleep 0.5
+import -window "$wid" "$tmp/held.png" 2>/dev/null || fail "screenshot"
+sleep 1
+shot_is "$tmp/held.png" || fail "'p' did not hold the picture"
+press F11
+wait_for 10 is_full || fail "F11: not fullscreen $(say_geometry)"
+import -window root "$tmp/shot.png" 2>/dev/null && keep f11
+press F11
+wait_for 10 client_is 256 256 || fail "F11 again: not back to the window $(say_geometry)"
+# The fade is looked for with the show stopped between two looks, so that
+# it cannot end (and the window go) before it has been seen black.
+press Escape
+seen=no
+for _ in $(seq 300); do
+  kill -STOP "$pid" 2>/dev/null || break
+  if import -window "$wid" "$tmp/fade.png" 2>/dev/null &&
+     [ "$(convert "$tmp/fade.png" -format '%[max]' info:)" = 0 ]; then
+    seen=yes
+    kill -CONT "$pid"
+    break
+  fi
+  kill -CONT "$pid"
+  sleep 0.02
+done
+[ $seen = yes ] || fail "Escape: the fade to black was never seen"
+wait_exit "$pid" 20; rc=$?
+[ $rc -eq 0 ] || fail "Escape: status $rc"
+[ ! -s "$tmp/err" ] || fail "said: $(cat "$tmp/err")"
+pid=""
+
+# 2. --scale 2: a 512 x 512 client area, each pixel a 2 x 2 block; the
+# window manager's close request ends it.
+"$WINE" "$exe" --scale 2 --keys 1:p & pid=$!
+wait_window || fail "--scale 2: no window"
+wait_for 10 client_is 512 512 || fail "--scale 2: client area $(say_geometry)"
+wait_for 10 shot_is "$tmp/want2.png" || fail "--scale 2: the picture is not $last doubled"
+keep scale2
+"$XCTL" close "$wid"
+wait_exit "$pid" 10; rc=$?
+[ $rc -eq 0 ] || fail "close: status $rc"
+
+# 3. --fullscreen: the picture three times over, centred on black; Alt+F4.
+"$WINE" "$exe" --fullscreen --keys 1:p & pid=$!
+wait_window || fail "--fullscreen: no window"
+wait_for 10 is_full || fail "--fullscreen: $(say_geometry)"
+wait_for 10 shot_is "$tmp/want-full.png" || fail "--fullscreen: the picture is not $last tripled and centred"
+keep fullscreen
+press alt+F4
+wait_exit "$pid" 10; rc=$?
+[ $rc -eq 0 ] || fail "Alt+F4: status $rc"
+pid=""
+echo "window: ok ($last)"
