@@ -24,6 +24,8 @@ struct PlatformOptions {
   std::vector<int64_t> screenshot_at;     // presentations to write as PNGs
   int32_t scale = 1;                      // window client area 256 * scale, 1 .. 8
   bool fullscreen = false;                // start in desktop fullscreen
+  int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
+  int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
   bool help = false, version = false;
 };
 
@@ -49,6 +51,11 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
                    OptionBuilds build = option_desktop);
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
+// --start-scene as a presentation, from the first frames of the scenes in
+// the show's first cycle, and --start against --frames (set them first);
+// false with a one-line message.
+bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
+                           std::string& error);
 // The --help text of the program `build`, made from the table.
 std::string options_usage(OptionBuilds build = option_desktop);
 // --help and --version are answered at once, on stdout: the status to end

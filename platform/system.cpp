@@ -1,5 +1,6 @@
 #include "platform/system.hpp"
 
+#include "platform/seek.hpp"
 #include "platform/signals.hpp"
 
 #include <algorithm>
@@ -18,6 +19,9 @@ struct SystemState {
   // the main thread takes it under the same lock.
   std::vector<int16_t> played, handing;
   std::deque<BackendEvent> injected;
+  // Scripted keys queued behind a seeking key: they come once the seek's
+  // fast run is over.
+  std::deque<BackendEvent> held;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
   bool presented_since_poll = true;
@@ -69,15 +73,26 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
+  if (sys.backend) seek_start(sys.backend.get(), sys.options);
   return sys.backend != nullptr;
 }
 
 const PlatformOptions& sys_options() { return sys.options; }
-Backend* sys_backend() { return sys.backend.get(); }
+Backend* sys_backend() { return seek_backend(sys.backend.get()); }
 
 void sys_reset() {
   if (sys.backend) sys.backend->shutdown();
+  seek_reset();
   sys = SystemState{};
+}
+
+void sys_seek_restart(bool paused) {
+  seek_restart(paused, sys.presentations);
+  sys.presentations = 0;
+  sys.presented_since_poll = true;
+  sys.idle_pump = false;
+  sys.held.insert(sys.held.end(), sys.injected.begin(), sys.injected.end());
+  sys.injected.clear();
 }
 
 void sys_add_sink(CaptureSink* sink) {
@@ -96,7 +111,8 @@ void sys_capture_audio(const int16_t* samples, int32_t count) {
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
   if (!sys.sinks.empty()) hand_over_audio();
-  for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
+  if (!seek_fast())
+    for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
   ++sys.presentations;
   sys.presented_since_poll = true;
   const auto& keys = sys.options.keys;
@@ -113,12 +129,19 @@ bool sys_poll_event(BackendEvent& event) {
   if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
   const bool presented = sys.presented_since_poll;
   sys.presented_since_poll = false;
+  if (!sys.held.empty() && !seek_fast()) {
+    sys.injected.insert(sys.injected.begin(), sys.held.begin(), sys.held.end());
+    sys.held.clear();
+  }
   if (!sys.injected.empty()) {
     event = sys.injected.front();
     sys.injected.pop_front();
-    return true;
+    return seek_take(event, sys.presentations);
   }
-  if (sys.backend && sys.backend->poll_event(event)) return true;
+  if (seek_replay(event, sys.presentations)) return true;
+  Backend* backend = sys_backend();
+  if (backend && backend->poll_event(event)) return seek_take(event, sys.presentations);
+  if (!presented && seek_fast() && !sys.options.headless) seek_give_up();
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
   // once. With no key left the run is over, one empty pump later: that
@@ -129,7 +152,7 @@ bool sys_poll_event(BackendEvent& event) {
       event = sys.injected.front();
       sys.injected.pop_front();
       sys.idle_pump = false;
-      return true;
+      return seek_take(event, sys.presentations);
     }
     if (sys.idle_pump) sys_exit(0);
     sys.idle_pump = true;

@@ -22,14 +22,21 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const int status = options_answer(options); status >= 0) return status;
-  if (!outputs_open(options)) return 1;
   // A recording is an offline render: headless, one cycle unless bounded.
-  static VideoRecorder recorder;
   if (!options.record_path.empty()) {
     options.headless = true;
     if (options.frames < 0) options.frames = show_record_presentations();
-    if (!recorder.start({options.record_path, screen_width, screen_height, options.frames, !options.quiet},
-                        error)) {
+  }
+  if (!options_resolve_start(options, show_scene_starts(), error)) {
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
+    return 2;
+  }
+  if (!outputs_open(options)) return 1;
+  // It holds the presentations from --start on.
+  static VideoRecorder recorder;
+  if (!options.record_path.empty()) {
+    const int64_t length = options.frames - options.start + 1;
+    if (!recorder.start({options.record_path, screen_width, screen_height, length, !options.quiet}, error)) {
       std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
       return 1;
     }

@@ -33,9 +33,9 @@ ZANTRIVO_HOST(hide_cursor) void host_hide_cursor();
 // 1 when the browser has Web Audio. Sound starts with the first click or
 // key; until then the show runs silent.
 ZANTRIVO_HOST(sound_open) int32_t host_sound_open();
-// Copies `count` samples and loops them from the first, replacing what
-// played; stop silences it.
-ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count);
+// Copies `count` samples and loops them, replacing what played: the first
+// time from samples[first], then from the start; stop silences it.
+ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count, int32_t first);
 ZANTRIVO_HOST(sound_stop) void host_sound_stop();
 // One line of text for the page beside the picture (the timing figures).
 ZANTRIVO_HOST(report) void host_report(const char* text);
