@@ -40,6 +40,7 @@ struct SeekState {
   int64_t target = 0;       // where a fast run hands over; 0: not known yet
   size_t target_scene = 0;  // with target 0: the scene (1, 2, ... of the run) whose first frame it is
   bool fast = false;
+  int32_t idle_pumps = 0;  // in a row during a fast run, nothing presented between
   bool live_ready = true;  // the live backend has had the window, the cursor and the device
 };
 SeekState st;
@@ -110,6 +111,7 @@ class SeekBackend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (st.fast && at_target()) hand_over();
     if (!st.fast) return st.live->present(pixels, w, h);
+    st.idle_pumps = 0;
     if (loop_ && count_ > 0) pos_ = int32_t((int64_t(pos_) + headless_samples_per_presentation) % count_);
   }
 
@@ -236,6 +238,7 @@ bool seek_take(BackendEvent& event, int64_t presentations) {
     ask(event.vk, presentations);
     return false;
   }
+  st.idle_pumps = 0;
   log_key(presentations, event.vk);
   return true;
 }
@@ -245,6 +248,7 @@ bool seek_replay(BackendEvent& event, int64_t presentations) {
   event = BackendEvent{};
   event.kind = BackendEvent::key_down;
   event.vk = st.keys[st.next_key++].vk;
+  st.idle_pumps = 0;
   return true;
 }
 
@@ -266,6 +270,7 @@ void seek_restart(bool paused, int64_t presentations) {
   st.next_key = 0;
   st.scenes.clear();
   st.fast = true;
+  st.idle_pumps = 0;
   stand_in.begin();
   // The platform records as a fresh process has them.
   windpy_reset();
@@ -273,6 +278,11 @@ void seek_restart(bool paused, int64_t presentations) {
   winptr_reset();
 }
 
-void seek_give_up() {
-  if (st.fast) stand_in.hand_over();
+void seek_idle_pump() {
+  // The first empty pump of the pause loop may still come before the key
+  // that ends the pause is acted on; the second cannot.
+  if (st.fast && ++st.idle_pumps >= 2) {
+    st.idle_pumps = 0;
+    stand_in.hand_over();
+  }
 }

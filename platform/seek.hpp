@@ -48,6 +48,7 @@ bool seek_replay(BackendEvent& event, int64_t presentations);
 // `presentations` is the count the seek was asked at; `paused` says the
 // show was in its pause loop, which the seek ends.
 void seek_restart(bool paused, int64_t presentations);
-// A fast run paused with no logged key left cannot reach its target: the
-// real backend takes over where it stands.
-void seek_give_up();
+// A pump of a fast run found nothing. Two in a row with nothing presented
+// between: the show is paused with no logged key left and cannot reach
+// the target, so the real backend takes over where it stands.
+void seek_idle_pump();

@@ -141,7 +141,7 @@ bool sys_poll_event(BackendEvent& event) {
   if (seek_replay(event, sys.presentations)) return true;
   Backend* backend = sys_backend();
   if (backend && backend->poll_event(event)) return seek_take(event, sys.presentations);
-  if (!presented && seek_fast() && !sys.options.headless) seek_give_up();
+  if (seek_fast() && !sys.options.headless) seek_idle_pump();
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
   // once. With no key left the run is over, one empty pump later: that

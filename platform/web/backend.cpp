@@ -9,6 +9,7 @@
 #include "platform/backend.hpp"
 #include "platform/web/host.hpp"
 #include "platform/options.hpp"
+#include "platform/system.hpp"
 
 namespace {
 class WebBackend final : public Backend {
@@ -19,7 +20,7 @@ class WebBackend final : public Backend {
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     presented_ = true;
-    host_present(pixels, w, h);
+    host_present(pixels, w, h, int32_t(sys_presentations() + 1));
   }
 
   bool poll_event(BackendEvent& event) override {

@@ -12,8 +12,9 @@ extern "C" {
 // Where asyncify may keep the wasm stack; called once, before main.
 ZANTRIVO_HOST(async_area) void host_async_area(unsigned char* area, int32_t size);
 // Puts w x h pixels 0x00RRGGBB on the canvas, then lets the browser run
-// until its next task: the page paints, takes keys, plays sound.
-ZANTRIVO_HOST(present) void host_present(const uint32_t* pixels, int32_t w, int32_t h);
+// until its next task: the page paints, takes keys, plays sound. `number`
+// is the presentation's, which a seek sets back or forward.
+ZANTRIVO_HOST(present) void host_present(const uint32_t* pixels, int32_t w, int32_t h, int32_t number);
 // Returns to the browser for about `ms` milliseconds (0: its next task).
 ZANTRIVO_HOST(sleep) void host_sleep(uint32_t ms);
 // The deterministic mode's progress: shows the latest frame and the count,
