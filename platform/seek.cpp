@@ -75,6 +75,7 @@ class SeekBackend final : public Backend {
  public:
   void begin() {
     clock_ = 0;
+    unseen_ = 0;
     width_ = height_ = 0;
     hidden_ = opened_ = false;
     loop_ = nullptr;
@@ -87,7 +88,10 @@ class SeekBackend final : public Backend {
     st.fast = false;
     st.target = 0;
     st.target_scene = 0;
-    st.keys.resize(st.next_key);  // a fast run that gave up leaves a history that did not happen
+    // A fast run that gave up leaves a logged future that did not happen.
+    st.keys.resize(st.next_key);
+    const int64_t now = sys_presentations();
+    std::erase_if(st.pointer, [now](const LoggedPointer& p) { return p.read > now; });
     Backend* b = st.live;
     if (!st.live_ready) {
       st.live_ready = true;
@@ -112,6 +116,9 @@ class SeekBackend final : public Backend {
     if (st.fast && at_target()) hand_over();
     if (!st.fast) return st.live->present(pixels, w, h);
     st.idle_pumps = 0;
+    // Now and then a turn for the live side: a page stays responsive
+    // through a long fast run, and its keys queue meanwhile.
+    if (++unseen_ % 256 == 0) st.live->sleep_ms(0);
     if (loop_ && count_ > 0) pos_ = int32_t((int64_t(pos_) + headless_samples_per_presentation) % count_);
   }
 
@@ -180,6 +187,7 @@ class SeekBackend final : public Backend {
   static bool at_target() { return st.target > 0 && sys_presentations() + 1 >= st.target; }
 
   uint32_t clock_ = 0;
+  uint32_t unseen_ = 0;  // presentations of the fast run
   int32_t width_ = 0, height_ = 0;
   bool hidden_ = false, opened_ = false;
   const int16_t* loop_ = nullptr;
