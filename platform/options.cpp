@@ -111,9 +111,9 @@ const OptionSpec option_table[] = {
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
     {"--start", "P", option_everywhere,
-     "start at presentation P, as if the show had played up to\nthere (the frames before it are played unseen, at full speed)",
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
      set_start},
-    {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the first cycle",
+    {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
      set_start_scene},
     {"--dump-frames", "DIR", option_desktop, "write every presented frame to DIR/frame-00001.ppm, ...",
      [](const std::string& v, PlatformOptions& o, std::string& e) {
