@@ -15,8 +15,36 @@ window_check "$0" "$@"
 "$bin" --headless --mute --start-scene 2 --frames 1162 --dump-frames "$tmp/s2" || fail "--start-scene 2"
 [ "$(ls "$tmp/s2")" = frame-01162.ppm ] || fail "scene two starts at $(ls "$tmp/s2"), not 1162"
 
-# The number of the newest screenshot in $1, or nothing.
-newest() { ls "$1" 2>/dev/null | sed -n 's/^zantrivo-0*\([0-9]*\)\.png$/\1/p' | sort -n | tail -n 1; }
+# F12, then the number of the screenshot it wrote (waiting for it: keys
+# pressed during a seek's fast run are taken after it); false if none.
+shoot() {
+  rm -f "$shots"/*.png
+  press F12
+  wait_for 60 compgen -G "$shots/zantrivo-*.png" >/dev/null || return 1
+  ls "$shots" | sed -n 's/^zantrivo-0*\([0-9]*\)\.png$/\1/p'
+}
+nothing() { fail "$wm: F12 wrote nothing: $(cat "$tmp/err")"; }
+# The screenshot of presentation $1 is the headless run's frame $1.
+as_headless() {
+  "$bin" --headless --mute --start "$1" --frames "$1" --dump-frames "$tmp/d-$1" || fail "$wm: headless run to $1"
+  convert "$tmp/d-$1/frame-$(printf %05d "$1").ppm" "$tmp/want.png"
+  same_image "$shots/zantrivo-$(printf %05d "$1").png" "$tmp/want.png" ||
+    fail "$wm: the window's frame $1 differs from the headless one"
+}
+# Holds the show with 'p' and echoes the held presentation, once two
+# screenshots in a row show the same one.
+hold() {
+  local n m
+  press p
+  n=$(shoot) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    m=$(shoot) || return 1
+    [ "$m" = "$n" ] && { echo "$n"; return 0; }
+    n=$m
+  done
+  return 1
+}
 
 for wm in none openbox; do
   start_wm "$wm" || fail "$wm: the window manager did not start"
@@ -25,38 +53,25 @@ for wm in none openbox; do
   # Paused at presentation 201, in scene one (130 to 1129).
   "$bin" --mute --keys 200:p --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
   wait_window || fail "$wm: no window"
-  sleep 1
+  n=$(shoot) || nothing
+  for _ in $(seq 100); do [ "$n" = 201 ] && break; sleep 0.2; n=$(shoot) || nothing; done
+  [ "$n" = 201 ] || fail "$wm: not held at 201 but at $n"
+  # Right ends the pause there: scene two plays, at 50 frames a second
+  # (15 s), until 'p' holds one of its frames.
   press Right
-  # Scene two plays at 50 frames a second: 15 s to hold one of its frames.
-  sleep 1
-  press p
-  sleep 0.5
-  press F12
-  wait_for 10 test -n "$(newest "$shots")" || fail "$wm: F12 wrote nothing: $(cat "$tmp/err")"
-  n=$(newest "$shots")
+  for _ in $(seq 100); do n=$(shoot) || nothing; [ "$n" -ge 1162 ] && break; sleep 0.2; done
+  n=$(hold) || fail "$wm: 'p' did not hold the show after Right"
   [ "$n" -ge 1162 ] && [ "$n" -lt 1912 ] || fail "$wm: after Right the held frame is $n, not in scene two (1162 to 1911)"
-  "$bin" --headless --mute --start "$n" --frames "$n" --dump-frames "$tmp/d-$wm" || fail "$wm: headless run to $n"
-  convert "$tmp/d-$wm/frame-$(printf %05d "$n").ppm" "$tmp/want.png"
-  same_image "$shots/zantrivo-$(printf %05d "$n").png" "$tmp/want.png" ||
-    fail "$wm: the window's frame $n differs from the headless one"
+  as_headless "$n"
   echo "ok: $wm: Right from a pause in scene one, then 'p' and F12: frame $n, as headless"
 
-  # Home: the start-up again (its first frames are unpaced, so the show is
-  # soon in scene one), held and written: a frame of scene one.
+  # Home: the start-up again, and soon scene one: a frame held there is
+  # again the headless one.
   press p
   press Home
-  sleep 0.3
-  press p
-  sleep 0.3
-  rm -f "$shots"/*.png
-  press F12
-  wait_for 10 test -n "$(newest "$shots")" || fail "$wm: F12 after Home wrote nothing"
-  n=$(newest "$shots")
+  n=$(hold) || fail "$wm: 'p' did not hold the show after Home"
   [ "$n" -lt 1162 ] || fail "$wm: after Home the held frame is $n, not before scene two"
-  "$bin" --headless --mute --start "$n" --frames "$n" --dump-frames "$tmp/h-$wm" || fail "$wm: headless run to $n"
-  convert "$tmp/h-$wm/frame-$(printf %05d "$n").ppm" "$tmp/want.png"
-  same_image "$shots/zantrivo-$(printf %05d "$n").png" "$tmp/want.png" ||
-    fail "$wm: after Home the window's frame $n differs from the headless one"
+  as_headless "$n"
   echo "ok: $wm: Home, then 'p' and F12: frame $n, as headless"
 
   kill -0 "$pid" 2>/dev/null || fail "$wm: the show ended: $(cat "$tmp/err")"
