@@ -204,6 +204,12 @@ bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene
   if (o.frames >= 0 && o.start > o.frames)
     return bad(error, "bad value for " + option + ": '" + given + "' (presentation " + std::to_string(o.start) +
                           " is past the last one, " + std::to_string(o.frames) + ")");
+  // Frames before the start are never presented: a screenshot of one would
+  // silently not be written.
+  for (const int64_t p : o.screenshot_at)
+    if (p < o.start)
+      return bad(error, "bad --screenshot-at item '" + std::to_string(p) + "' (before the start, presentation " +
+                            std::to_string(o.start) + ")");
   return true;
 }
 

@@ -52,8 +52,8 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
 // --start-scene as a presentation, from the first frames of the scenes in
-// the show's first cycle, and --start against --frames (set them first);
-// false with a one-line message.
+// the show's first cycle, and --start against --frames (set them first)
+// and --screenshot-at; false with a one-line message.
 bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
                            std::string& error);
 // The --help text of the program `build`, made from the table.

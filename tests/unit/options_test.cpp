@@ -140,6 +140,8 @@ TEST(Options, WhereARunStarts) {
       {{"--start-scene", "4"}, 0},
       {{"--start-scene", "2", "--frames", "1161"}, 0},
       {{"--start", "5", "--start-scene", "2"}, 0},
+      {{"--start", "500", "--screenshot-at", "500,600"}, 500},
+      {{"--start", "500", "--screenshot-at", "600,499"}, 0},
   };
   for (const auto& c : cases) {
     PlatformOptions o;
