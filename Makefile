@@ -37,7 +37,7 @@ test-asan:
 
 # The window checks under ThreadSanitizer, with SDL's disk audio driver so
 # that the sound device's own thread runs: any report fails the pass.
-TSAN_CHECKS := window|window_keys|signals|sound_disk
+TSAN_CHECKS := window|window_keys|window_seek|signals|sound_disk
 test-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null
 	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl

@@ -70,6 +70,7 @@ void print_table(const std::map<std::string, double>& best) {
       {"  fade by a colour", get("BM_SubColor", 1e6), "us", 0, false},
       {"  whole-frame copy", get("BM_CopyAll", 1e6), "us", 0, false},
       {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
+      {"seek to the end of the first cycle, in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},

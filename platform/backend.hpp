@@ -47,6 +47,10 @@ class Backend {
   virtual void sound_lock() = 0;
   virtual void sound_unlock() = 0;
   virtual void sound_loop(const int16_t* samples, int32_t count) = 0;
+  // As sound_loop, but the first sample played is samples[first]; the loop
+  // then goes on from samples[0]. A seek resumes the sound with it at the
+  // play position a run from the beginning has there.
+  virtual void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) = 0;
   virtual void sound_stop() = 0;
 
   // Closes the window and the sound device; called once, at exit.
@@ -60,3 +64,6 @@ struct PlatformOptions;
 // line on stderr when it cannot start (no display).
 std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options);
 std::unique_ptr<Backend> backend_headless_new(const PlatformOptions& options);
+// What the headless backend plays a presentation; the fast run of a seek
+// (seek.hpp) moves its play position by as much.
+inline constexpr int32_t headless_samples_per_presentation = 882;

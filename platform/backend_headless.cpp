@@ -11,7 +11,7 @@
 #include "platform/system.hpp"
 
 namespace {
-constexpr int32_t samples_per_frame = 882;
+constexpr int32_t samples_per_frame = headless_samples_per_presentation;
 
 class HeadlessBackend final : public Backend {
  public:
@@ -57,11 +57,12 @@ class HeadlessBackend final : public Backend {
   bool sound_open() override { return !options_.mute; }
   void sound_lock() override {}
   void sound_unlock() override {}
-  void sound_loop(const int16_t* samples, int32_t count) override {
+  void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     if (options_.mute) return;
     loop_ = samples;
     count_ = count;
-    pos_ = 0;
+    pos_ = first >= 0 && first < count ? first : 0;
     started_ = true;
   }
   void sound_stop() override { loop_ = nullptr; }

@@ -19,6 +19,10 @@ bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
 bool key_code(const std::string& name, int32_t& vk) {
   if (name == "space") { vk = 32; return true; }
   if (name == "esc") { vk = 27; return true; }
+  // The seeking keys' virtual-key codes (seek.hpp).
+  if (name == "right") { vk = 0x27; return true; }
+  if (name == "left") { vk = 0x25; return true; }
+  if (name == "home") { vk = 0x24; return true; }
   if (name.size() != 1) return false;
   const unsigned char c = static_cast<unsigned char>(name[0]);
   if (std::isdigit(c)) { vk = c; return true; }
@@ -93,6 +97,17 @@ bool set_screenshot_at(const std::string& v, PlatformOptions& o, std::string& e)
   return true;
 }
 
+bool set_start(const std::string& v, PlatformOptions& o, std::string& e) {
+  return whole(v, 1, INT64_MAX, o.start, "--start", "a presentation number from 1", e);
+}
+
+bool set_start_scene(const std::string& v, PlatformOptions& o, std::string& e) {
+  int64_t n = 0;
+  if (!whole(v, 1, INT32_MAX, n, "--start-scene", "a scene number from 1", e)) return false;
+  o.start_scene = int32_t(n);
+  return true;
+}
+
 bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
   int64_t n = 0;
   if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
@@ -108,12 +123,17 @@ const OptionSpec option_table[] = {
      "no window and no sound device; a virtual clock, so a run\nis fast and the same every time",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
+    {"--start", "P", option_everywhere,
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
+     set_start},
+    {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
+     set_start_scene},
     {"--dump-frames", "DIR", option_desktop, "write every presented frame to DIR/frame-00001.ppm, ...",
      [](const std::string& v, PlatformOptions& o, std::string& e) {
        return non_empty(v, o.dump_dir, "--dump-frames", "a directory", e);
      }},
     {"--keys", "SPEC", option_everywhere,
-     "scripted key presses: P:KEY items, comma-separated; KEY is\none character, space or esc, pressed right after frame P",
+     "scripted key presses: P:KEY items, comma-separated; KEY is\none character, space, esc, right, left or home, pressed\nright after frame P",
      [](const std::string& v, PlatformOptions& o, std::string& e) { return options_parse_keys(v, o.keys, e); }},
     {"--wav", "FILE", option_desktop, "capture what the show plays as a 16-bit mono WAV file",
      [](const std::string& v, PlatformOptions& o, std::string& e) {
@@ -191,7 +211,7 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
     int32_t vk = 0;
     if (colon == std::string::npos || !parse_int(item.substr(0, colon), 0, INT64_MAX, p) ||
         !key_code(item.substr(colon + 1), vk))
-      return bad(error, "bad --keys item '" + item + "' (expected P:KEY, KEY one character, space or esc)");
+      return bad(error, "bad --keys item '" + item + "' (expected P:KEY, KEY one character, space, esc, right, left or home)");
     out.push_back({p, vk});
   }
   if (out.empty()) return bad(error, "--keys needs at least one P:KEY item");
@@ -217,6 +237,29 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
     }
     if (!spec->apply(value, out, error)) return false;
   }
+  return true;
+}
+
+bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene_starts, std::string& error) {
+  const bool by_scene = o.start_scene != 0;
+  if (by_scene && o.start != 1) return bad(error, "--start and --start-scene cannot be used together");
+  const std::string option = by_scene ? "--start-scene" : "--start";
+  const std::string given = std::to_string(by_scene ? int64_t(o.start_scene) : o.start);
+  if (by_scene) {
+    if (size_t(o.start_scene) > scene_starts.size())
+      return bad(error, "bad value for --start-scene: '" + given + "' (a scene number from 1 to " +
+                            std::to_string(scene_starts.size()) + ")");
+    o.start = scene_starts[size_t(o.start_scene) - 1];
+  }
+  if (o.frames >= 0 && o.start > o.frames)
+    return bad(error, "bad value for " + option + ": '" + given + "' (presentation " + std::to_string(o.start) +
+                          " is past the last one, " + std::to_string(o.frames) + ")");
+  // Frames before the start are never presented: a screenshot of one would
+  // silently not be written.
+  for (const int64_t p : o.screenshot_at)
+    if (p < o.start)
+      return bad(error, "bad --screenshot-at item '" + std::to_string(p) + "' (before the start, presentation " +
+                            std::to_string(o.start) + ")");
   return true;
 }
 

@@ -27,6 +27,8 @@ struct PlatformOptions {
   bool scale_given = false;               // --scale was on the command line (a recording's own default otherwise)
   bool fullscreen = false;                // start in desktop fullscreen
   bool unpaced = false;  // a window presents as fast as the show runs, unpaced scenes too
+  int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
+  int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
   bool help = false, version = false;
 };
 
@@ -56,6 +58,11 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 bool options_check(const PlatformOptions& options, std::string& error);
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
+// --start-scene as a presentation, from the first frames of the scenes in
+// the show's first cycle, and --start against --frames (set them first)
+// and --screenshot-at; false with a one-line message.
+bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
+                           std::string& error);
 // The --help text of the program `build`, made from the table.
 std::string options_usage(OptionBuilds build = option_desktop);
 // The viewer's keys, as --help lists them after the options.

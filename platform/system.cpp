@@ -3,6 +3,7 @@
 #include "platform/keyboard.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/present_pacer.hpp"
+#include "platform/seek.hpp"
 #include "platform/signals.hpp"
 
 #include <algorithm>
@@ -21,6 +22,9 @@ struct SystemState {
   // the main thread takes it under the same lock.
   std::vector<int16_t> played, handing;
   std::deque<BackendEvent> injected;
+  // Scripted keys queued behind a seeking key: they come once the seek's
+  // fast run is over.
+  std::deque<BackendEvent> held;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
   PresentPacer pacer;
@@ -73,15 +77,26 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
+  if (sys.backend) seek_start(sys.backend.get(), sys.options);
   return sys.backend != nullptr;
 }
 
 const PlatformOptions& sys_options() { return sys.options; }
-Backend* sys_backend() { return sys.backend.get(); }
+Backend* sys_backend() { return seek_backend(sys.backend.get()); }
 
 void sys_reset() {
   if (sys.backend) sys.backend->shutdown();
+  seek_reset();
   sys = SystemState{};
+}
+
+void sys_seek_restart(bool paused) {
+  seek_restart(paused, sys.presentations);
+  sys.presentations = 0;
+  sys.presented_since_poll = true;
+  sys.idle_pump = false;
+  sys.held.insert(sys.held.end(), sys.injected.begin(), sys.injected.end());
+  sys.injected.clear();
 }
 
 void sys_add_sink(CaptureSink* sink) {
@@ -99,7 +114,8 @@ void sys_capture_audio(const int16_t* samples, int32_t count) {
 }
 
 namespace {
-bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced; }
+// A seek's fast run is never held to the rate: it must pass at once.
+bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced && !seek_fast(); }
 void wait_for_slot() {
   if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
 }
@@ -118,7 +134,8 @@ void sys_pace_frame() {
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
   if (!sys.sinks.empty()) hand_over_audio();
-  for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
+  if (!seek_fast())
+    for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
   ++sys.presentations;
   sys.presented_since_poll = true;
   const auto& keys = sys.options.keys;
@@ -137,12 +154,19 @@ bool sys_poll_event(BackendEvent& event) {
   if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
   const bool presented = sys.presented_since_poll;
   sys.presented_since_poll = false;
+  if (!sys.held.empty() && !seek_fast()) {
+    sys.injected.insert(sys.injected.begin(), sys.held.begin(), sys.held.end());
+    sys.held.clear();
+  }
   if (!sys.injected.empty()) {
     event = sys.injected.front();
     sys.injected.pop_front();
-    return true;
+    return seek_take(event, sys.presentations);
   }
-  if (sys.backend && sys.backend->poll_event(event)) return true;
+  if (seek_replay(event, sys.presentations)) return true;
+  Backend* backend = sys_backend();
+  if (backend && backend->poll_event(event)) return seek_take(event, sys.presentations);
+  if (seek_fast() && !sys.options.headless) seek_idle_pump();
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
   // once, but only when the show has nothing left to act on: the pump of
@@ -156,7 +180,7 @@ bool sys_poll_event(BackendEvent& event) {
       event = sys.injected.front();
       sys.injected.pop_front();
       sys.idle_pump = false;
-      return true;
+      return seek_take(event, sys.presentations);
     }
     if (sys.idle_pump) sys_exit(0);
     sys.idle_pump = true;

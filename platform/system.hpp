@@ -16,6 +16,9 @@ const PlatformOptions& sys_options();
 Backend* sys_backend();
 // Tears everything down so a test can start a fresh run in this process.
 void sys_reset();
+// The show asked for a seek (seek.hpp) and starts again: the count goes
+// back to 0 and a fast run begins. `paused`: it was in its pause loop.
+void sys_seek_restart(bool paused);
 
 void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
 // What the sound device played, from any thread (the window's device calls
@@ -35,8 +38,8 @@ void sys_pace_frame();
 // --keys schedule and the --frames limit.
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h);
 int64_t sys_presentations();
-// The event source of the message pump: scripted keys first, then the
-// backend's own events.
+// The event source of the message pump: scripted keys first, then those
+// of a seek's fast run, then the backend's own events.
 bool sys_poll_event(BackendEvent& event);
 
 // Ends the run now, through sys_exit, if a signal waits (signals.hpp):

@@ -119,6 +119,7 @@ extern Show g_show;
 void show_reset();
 
 // Start-up, the endless scene cycle, the frame template and the grey fade.
+// A seek (platform/seek.hpp) leaves the cycle and starts it all again.
 [[noreturn]] void show_main();
 void show_init();
 void show_fade_out();
@@ -151,6 +152,9 @@ inline const Scene* const show_scenes[] = {&rays_scene, &lines_scene, &ball_scen
 int64_t show_cycle_presentations();
 // The length of a recording without --frames: the start-up and one cycle.
 int64_t show_record_presentations();
+// The first frame of each scene in the first cycle, after its grey fade:
+// where --start-scene starts.
+std::vector<int64_t> show_scene_starts();
 
 // Parts of the scenes that tests reach directly.
 bool show_rays_light(int32_t h);  // scene one's look for its random h (0 .. 23)

@@ -1,6 +1,7 @@
 // The viewer's keys: one dispatch per frame (and per turn of the pause
 // loop), acting on the key translated before this call's pump.
 #include "platform/display.hpp"
+#include "platform/seek.hpp"
 #include "platform/system.hpp"
 #include "show/show.hpp"
 
@@ -37,7 +38,8 @@ void show_dispatch_key(Keyboard* keyboard) {
 
 void show_pause() {
   // Nothing is drawn, presented or timed here, and the loop never sleeps.
-  while (g_show.paused) {
+  // A seek leaves it: the show starts again.
+  while (g_show.paused && !seek_wanted()) {
     winkbd_poll(g_show.keyboard);
     show_dispatch_key(g_show.keyboard);
   }

@@ -1,4 +1,8 @@
+#include <iterator>
+
 #include "platform/display.hpp"
+#include "platform/seek.hpp"
+#include "platform/system.hpp"
 #include "show/show.hpp"
 
 Show g_show;
@@ -10,9 +14,13 @@ void show_reset() {
 }
 
 void show_main() {
-  show_init();
-  for (;;)
-    for (const Scene* scene : show_scenes) show_run_scene(*scene);
+  // A seek plays the show again from its start (platform/seek.hpp).
+  for (;;) {
+    show_init();
+    for (size_t k = 0; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) show_run_scene(*show_scenes[k]);
+    sys_seek_restart(g_show.paused != 0);
+    show_reset();
+  }
 }
 
 int64_t show_cycle_presentations() {
@@ -22,6 +30,17 @@ int64_t show_cycle_presentations() {
 }
 
 int64_t show_record_presentations() { return show_startup_presentations + show_cycle_presentations(); }
+
+std::vector<int64_t> show_scene_starts() {
+  std::vector<int64_t> starts;
+  int64_t done = show_startup_presentations;
+  for (const Scene* scene : show_scenes) {
+    if (scene->grey_fade) done += show_fade_frames;
+    starts.push_back(done + 1);
+    done += scene->frames;
+  }
+  return starts;
+}
 
 void show_fade_out() {
   // Two steps already reach black; the other thirty keep it on screen.
@@ -35,6 +54,7 @@ void show_run_scene(const Scene& scene) {
   Show& s = g_show;
   scene.setup();
   if (scene.grey_fade) show_fade_out();
+  seek_scene_begins();
   for (int32_t n = scene.frames; n >= 1; --n) {
     fps_begin(s.timer.get());
     scene.draw(n);
@@ -44,6 +64,7 @@ void show_run_scene(const Scene& scene) {
     show_finish_frame();
     winkbd_poll(s.keyboard);
     show_dispatch_key(s.keyboard);
+    if (seek_wanted()) return;
     if (s.show_flags & show_skip) {
       // A skipped frame is neither counted nor waited out.
       s.show_flags &= uint8_t(~show_skip);

@@ -51,6 +51,7 @@ int32_t virtual_key(SDL_Keycode k) {
     case SDLK_UP: return 0x26;
     case SDLK_RIGHT: return 0x27;
     case SDLK_DOWN: return 0x28;
+    case SDLK_HOME: return 0x24;
     default: break;
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
@@ -317,10 +318,11 @@ class SdlBackend final : public Backend {
     if (device_) api->SDL_UnlockAudioDevice(device_);
   }
   // Both run with the device locked, or before the device exists.
-  void sound_loop(const int16_t* samples, int32_t count) override {
+  void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     loop_ = samples;
     count_ = count;
-    pos_ = 0;
+    pos_ = first >= 0 && first < count ? first : 0;
   }
   void sound_stop() override { loop_ = nullptr; }
 

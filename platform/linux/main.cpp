@@ -46,9 +46,14 @@ int main(int argc, char** argv) {
     options.headless = true;
     if (options.frames < 0) options.frames = show_record_presentations();
   }
+  if (!options_resolve_start(options, show_scene_starts(), error)) {
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
+    return 2;
+  }
   if (const int status = outputs_check(options)) return status;
+  // It holds the presentations from --start on.
   static VideoRecorder recorder;
-  RecordSettings record{options.record_path, screen_width, screen_height, options.frames,
+  RecordSettings record{options.record_path, screen_width, screen_height, options.frames - options.start + 1,
                         !options.quiet && ::isatty(2)};
   RecordContainer container;
   if (record_container_for(options.record_path, container))

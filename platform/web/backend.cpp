@@ -9,6 +9,7 @@
 #include "platform/backend.hpp"
 #include "platform/web/host.hpp"
 #include "platform/options.hpp"
+#include "platform/system.hpp"
 
 namespace {
 class WebBackend final : public Backend {
@@ -19,7 +20,7 @@ class WebBackend final : public Backend {
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     presented_ = true;
-    host_present(pixels, w, h);
+    host_present(pixels, w, h, int32_t(sys_presentations() + 1));
   }
 
   bool poll_event(BackendEvent& event) override {
@@ -51,18 +52,20 @@ class WebBackend final : public Backend {
 
   bool sound_open() override { return !mute_ && host_sound_open(); }
   // The page copies a new loop at unlock, all at once, so a bar half
-  // rewritten is never heard; the swap restarts from the first sample.
+  // rewritten is never heard; the swap plays from the place it was given.
   void sound_lock() override { changed_ = false; }
   void sound_unlock() override {
     if (!changed_) return;
     changed_ = false;
-    if (loop_ && count_ > 0) host_sound_loop(loop_, count_);
+    if (loop_ && count_ > 0) host_sound_loop(loop_, count_, first_);
     else host_sound_stop();
   }
-  void sound_loop(const int16_t* samples, int32_t count) override {
+  void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     if (mute_) return;
     loop_ = samples;
     count_ = count;
+    first_ = first >= 0 && first < count ? first : 0;
     changed_ = true;
   }
   void sound_stop() override {
@@ -79,7 +82,7 @@ class WebBackend final : public Backend {
   bool presented_ = true;
   bool changed_ = false;
   const int16_t* loop_ = nullptr;
-  int32_t count_ = 0;
+  int32_t count_ = 0, first_ = 0;
 };
 }  // namespace
 

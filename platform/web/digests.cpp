@@ -24,7 +24,9 @@ void WebDigests::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   s.add(rgb_.data(), rgb_.size());
   const std::string hex = s.hex();
   all_.add(hex.data(), hex.size());
-  std::printf("%lld %s\n", (long long)++count_, hex.c_str());
+  // Numbered by presentation: a run with --start begins past 1.
+  ++count_;
+  std::printf("%lld %s\n", (long long)(sys_presentations() + 1), hex.c_str());
   hash_ms_ += host_now() - t0;
   host_progress(int32_t(count_), pixels, w, h);
 }

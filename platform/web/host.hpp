@@ -12,8 +12,9 @@ extern "C" {
 // Where asyncify may keep the wasm stack; called once, before main.
 ZANTRIVO_HOST(async_area) void host_async_area(unsigned char* area, int32_t size);
 // Puts w x h pixels 0x00RRGGBB on the canvas, then lets the browser run
-// until its next task: the page paints, takes keys, plays sound.
-ZANTRIVO_HOST(present) void host_present(const uint32_t* pixels, int32_t w, int32_t h);
+// until its next task: the page paints, takes keys, plays sound. `number`
+// is the presentation's, which a seek sets back or forward.
+ZANTRIVO_HOST(present) void host_present(const uint32_t* pixels, int32_t w, int32_t h, int32_t number);
 // Returns to the browser for about `ms` milliseconds (0: its next task).
 ZANTRIVO_HOST(sleep) void host_sleep(uint32_t ms);
 // The deterministic mode's progress: shows the latest frame and the count,
@@ -33,9 +34,9 @@ ZANTRIVO_HOST(hide_cursor) void host_hide_cursor();
 // 1 when the browser has Web Audio. Sound starts with the first click or
 // key; until then the show runs silent.
 ZANTRIVO_HOST(sound_open) int32_t host_sound_open();
-// Copies `count` samples and loops them from the first, replacing what
-// played; stop silences it.
-ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count);
+// Copies `count` samples and loops them, replacing what played: the first
+// time from samples[first], then from the start; stop silences it.
+ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count, int32_t first);
 ZANTRIVO_HOST(sound_stop) void host_sound_stop();
 // One line of text for the page beside the picture (the timing figures).
 ZANTRIVO_HOST(report) void host_report(const char* text);

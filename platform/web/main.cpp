@@ -28,10 +28,12 @@ int main(int argc, char** argv) {
   }
   // Deterministic runs end; without a count, after the start-up and one cycle.
   static WebDigests digests;
-  if (options.headless) {
-    if (options.frames < 0) options.frames = show_record_presentations();
-    digests.begin(options.frames, keys);
+  if (options.headless && options.frames < 0) options.frames = show_record_presentations();
+  if (!options_resolve_start(options, show_scene_starts(), error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
   }
+  if (options.headless) digests.begin(options.frames, keys);
   if (!sys_start(options)) return 2;
   if (options.headless) sys_add_sink(&digests);
   show_main();

@@ -21,7 +21,7 @@
   };
   // What the tests and a curious person can read from the console.
   const state = {
-    state: 'loading', status: null, presentations: 0, busyMs: 0, canvasMs: 0,
+    state: 'loading', status: null, presentations: 0, presentation: 0, busyMs: 0, canvasMs: 0,
     soundSwaps: 0, sound: 'off', message: '',
   };
   window.zantrivo = state;
@@ -106,10 +106,12 @@
   fit();
   window.addEventListener('resize', fit);
 
-  // The address as arguments for the native option reader.
+  // The address as arguments for the native option reader; ?scene=N is
+  // the short form of --start-scene.
   const args = ['zantrivo'];
+  const longer = { scene: 'start-scene' };
   for (const [name, value] of new URLSearchParams(location.search)) {
-    args.push(`--${name}`);
+    args.push(`--${longer[name] || name}`);
     if (value !== '') args.push(value);
   }
   const headless = args.includes('--headless');
@@ -276,7 +278,7 @@
   // with Ctrl, Alt or Meta stay the browser's.
   const named = {
     Escape: 27, ' ': 32, Enter: 13, Backspace: 8, Tab: 9,
-    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28, Home: 0x24,
   };
   function virtualKey(e) {
     if (e.ctrlKey || e.altKey || e.metaKey) return 0;
@@ -321,10 +323,11 @@
 
   // Sound: the loop plays from a looping buffer source, and a new loop
   // replaces it at the same instant of the audio clock, so it restarts at
-  // its first sample without a gap. Browsers only allow sound after a click
+  // its first sample (after a seek, at the sample the show has reached)
+  // without a gap. Browsers only allow sound after a click
   // or a key; until then the latest loop waits here.
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const sound = { wanted: false, ctx: null, source: null, loop: null };
+  const sound = { wanted: false, ctx: null, source: null, loop: null, first: 0 };
   function playLoop() {
     const ctx = sound.ctx;
     const t = ctx.currentTime;
@@ -337,7 +340,9 @@
     source.buffer = buffer;
     source.loop = true;
     source.connect(ctx.destination);
-    source.start(t);
+    // The first time round from the sample a seek resumes at.
+    source.start(t, sound.first / 44100);
+    sound.first = 0;
     sound.source = source;
   }
   function startSound() {
@@ -360,10 +365,11 @@
 
   const host = {
     async_area(ptr, size) { area = ptr; areaSize = size; },
-    present(ptr, w, h) {
+    present(ptr, w, h, number) {
       if (rewound()) return;
       draw(ptr, w, h);
       ++state.presentations;
+      state.presentation = number;
       suspend(nextTurn);
     },
     sleep(ms) {
@@ -402,9 +408,10 @@
       page.hint.textContent = touchScreen ? 'Tap for sound.' : 'Click or press a key for sound.';
       return 1;
     },
-    sound_loop(ptr, count) {
+    sound_loop(ptr, count, first) {
       const pcm = new Int16Array(ex.memory.buffer.slice(ptr, ptr + 2 * count));
       sound.loop = Float32Array.from(pcm, (s) => s / 32768);
+      sound.first = first;
       ++state.soundSwaps;
       if (sound.ctx) playLoop();
     },

@@ -166,6 +166,9 @@ class Win32Backend final : public Backend {
   void sound_lock() override {}
   void sound_unlock() override { sound_.settle(); }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_.loop(samples, count); }
+  // PlaySoundA plays a wave image from its first sample: after a seek the
+  // bar starts over rather than at the sample a full run would be at.
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t) override { sound_.loop(samples, count); }
   void sound_stop() override { sound_.stop(); }
 
   void shutdown() override {

@@ -37,6 +37,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "zantrivo: --record is not available on Windows (use the Linux program)\n");
     return 2;
   }
+  if (!options_resolve_start(options, show_scene_starts(), error)) {
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
+    return 2;
+  }
   if (const int status = outputs_check(options)) return status;
   if (!sys_start(options)) return 2;
   if (!outputs_open(options)) sys_exit(1);

@@ -83,6 +83,8 @@ TEST(Options, BadValuesNameTheOption) {
       // One rule for every list: no empty item anywhere.
       {"--keys", "1:a,"},    {"--keys", ",1:a"},    {"--keys", "1:a,,2:b"}, {"--screenshot-at", "1,"},
       {"--screenshot-at", ",1"},
+      {"--start", "0"},      {"--start", "-1"},     {"--start", "p"},       {"--start-scene", "0"},
+      {"--keys", "5:up"},
   };
   for (const auto& args : bad) {
     PlatformOptions o;
@@ -172,5 +174,46 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
     if (*c.error) {
       EXPECT_EQ(error, c.error);
     }
+  }
+}
+
+TEST(Options, SeekingKeysInAScript) {
+  PlatformOptions o;
+  std::string error;
+  ASSERT_TRUE(parse({"--keys", "10:right,20:left,30:home"}, o, error)) << error;
+  ASSERT_EQ(o.keys.size(), 3u);
+  EXPECT_EQ(o.keys[0].vk, 0x27);
+  EXPECT_EQ(o.keys[1].vk, 0x25);
+  EXPECT_EQ(o.keys[2].vk, 0x24);
+}
+
+// --start-scene becomes its scene's first frame; a start past --frames,
+// a scene the show does not have and both options at once are refused.
+TEST(Options, WhereARunStarts) {
+  const std::vector<int64_t> scenes = {130, 1162, 1912};
+  const struct {
+    std::vector<const char*> args;
+    int64_t start;  // 0: refused
+  } cases[] = {
+      {{}, 1},
+      {{"--start", "500"}, 500},
+      {{"--start", "500", "--frames", "500"}, 500},
+      {{"--start-scene", "1"}, 130},
+      {{"--start-scene", "3", "--frames", "2000"}, 1912},
+      {{"--start", "501", "--frames", "500"}, 0},
+      {{"--start-scene", "4"}, 0},
+      {{"--start-scene", "2", "--frames", "1161"}, 0},
+      {{"--start", "5", "--start-scene", "2"}, 0},
+      {{"--start", "500", "--screenshot-at", "500,600"}, 500},
+      {{"--start", "500", "--screenshot-at", "600,499"}, 0},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions o;
+    std::string error;
+    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    const bool ok = options_resolve_start(o, scenes, error);
+    EXPECT_EQ(ok, c.start != 0) << (c.args.empty() ? "" : c.args[0]) << ": " << error;
+    if (ok) EXPECT_EQ(o.start, c.start);
+    else EXPECT_EQ(error.find('\n'), std::string::npos);
   }
 }

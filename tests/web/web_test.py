@@ -6,6 +6,8 @@ protocol (cdp.py) against the native program:
 - a bad address or a missing browser feature gives one clear line, the
   same line the native option reader prints for the same options; without
   Web Audio the show runs silent and says so;
+- a start later than the first presentation (?start=P, ?scene=N) gives the
+  native digests of a whole run from P on, and the native sound from P on;
 - the live page: the canvas always holds a picture, 'p' holds it, Space
   starts the next scene, a click starts the sound, Escape ends the show,
   and the console stays free of errors; presentations come at the show's
@@ -15,9 +17,10 @@ protocol (cdp.py) against the native program:
   in sight, the touch buttons do what the keys do, the first tap starts
   the sound, the fullscreen button;
 - ?help lists the page's own parameters, and the site serves only the
-  page's three files.
-It leaves screenshots of the page in the site's folder, web-page.png and
-web-phone.png, for a person to look at.
+  page's three files;
+- seeking in the live page: the arrows and Home jump between scenes.
+It leaves screenshots of the page in the site's folder, web-page.png,
+web-phone.png and web-seek.png, for a person to look at.
 
 usage: web_test.py --site build-web --native build/zantrivo --golden tests/golden
 """
@@ -152,6 +155,25 @@ class WebPage(unittest.TestCase):
                     self.assertEqual(r.returncode, 0, r.stderr)
                     with open(path, "rb") as f:
                         self.assertEqual(wav, hashlib.sha256(f.read()).hexdigest())
+    def test_a_late_start_gives_the_native_digests(self):
+        want = golden_frames("keyless", PRESENTATIONS)
+        for query, start, last in [("?headless&start=3444&frames=3444", 3444, 3444),
+                                   ("?headless&scene=2&frames=1200", 1162, 1200)]:
+            with self.subTest(query):
+                self.open(query)
+                self.browser.wait_for(ENDED, 120, poll=0.2)
+                b = self.browser
+                self.assertEqual(b.eval("window.zantrivo.state"), "ended", b.eval("window.zantrivo.message"))
+                lines = b.eval("document.getElementById('output').textContent").splitlines()
+                self.assertEqual([line.split() for line in lines[1:-2]],
+                                 [[str(p), want[p - 1]] for p in range(start, last + 1)])
+                with tempfile.TemporaryDirectory() as tmp:
+                    wav = os.path.join(tmp, "run.wav")
+                    r = native("--headless", "--start", str(start), "--frames", str(last), "--wav", wav)
+                    self.assertEqual(r.returncode, 0, r.stderr)
+                    with open(wav, "rb") as f:
+                        self.assertEqual(lines[-2], f"wav {hashlib.sha256(f.read()).hexdigest()}")
+                self.assertEqual(b.errors(), [])
 
     def test_a_bad_address_gets_the_native_option_readers_line(self):
         cases = [
@@ -161,6 +183,9 @@ class WebPage(unittest.TestCase):
             ("?keys=9:%3F", ["--keys", "9:?"]),
             ("?colour=red", ["--colour", "red"]),
             ("?pointer=3,4", ["--pointer", "3,4"]),  # refused: the page's pointer is the mouse's
+            ("?start=0", ["--start", "0"]),
+            ("?scene=6", ["--start-scene", "6"]),
+            ("?headless&start=300&frames=200", ["--headless", "--start", "300", "--frames", "200"]),
         ]
         for query, argv in cases:
             with self.subTest(query):
@@ -201,6 +226,7 @@ class WebPage(unittest.TestCase):
             ("Escape", "Escape", {}, 27), (" ", "Space", {}, 32), ("Enter", "Enter", {}, 13),
             ("Enter", "NumpadEnter", {}, 13), ("Backspace", "Backspace", {}, 8), ("Tab", "Tab", {}, 9),
             ("ArrowLeft", "ArrowLeft", {}, 0x25), ("ArrowDown", "ArrowDown", {}, 0x28),
+            ("ArrowRight", "ArrowRight", {}, 0x27), ("Home", "Home", {}, 0x24),
             ("F1", "F1", {}, 0x70), ("F10", "F10", {}, 0x79),
             ("F11", "F11", {}, 0), ("F12", "F12", {}, 0),  # the browser's own
             ("r", "KeyR", {"ctrlKey": True}, 0), ("Shift", "ShiftLeft", {"shiftKey": True}, 0),
@@ -389,6 +415,33 @@ class WebPage(unittest.TestCase):
         finally:
             b.desktop()
 
+    def test_seeking_in_the_live_page(self):
+        b = self.browser
+        at = "window.zantrivo.presentation"
+        # Scene two (1162 to 1911) is paced: 15 s at 50 frames a second.
+        self.open("?scene=2")
+        b.wait_for(f"{at} >= 1162", 30)
+        self.assertLess(b.eval(at), 1400)
+        # Right: scene three's first frame, 1912, and on from there.
+        b.key("ArrowRight", "ArrowRight", 0x27)
+        b.wait_for(f"{at} >= 1912", 10)
+        self.assertLess(b.eval(at), 1912 + 100)
+        # Left within two seconds of scene three's start: back to scene two's.
+        b.key("ArrowLeft", "ArrowLeft", 0x25)
+        b.wait_for(f"{at} < 1912", 10)
+        self.assertGreaterEqual(b.eval(at), 1162)
+        # Home: the start-up again; Right in scene one, scene two's start.
+        b.key("Home", "Home", 0x24)
+        b.wait_for(f"{at} < 1162", 10)
+        b.wait_for(f"{at} >= 130", 10)
+        b.key("ArrowRight", "ArrowRight", 0x27)
+        b.wait_for(f"{at} >= 1162", 10)
+        self.assertLess(b.eval(at), 1912)
+        b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=5, y=5)
+        time.sleep(0.5)
+        b.screenshot(os.path.join(ARGS.site, "web-seek.png"))
+        self.assertEqual(b.eval("window.zantrivo.state"), "running")
+        self.assertEqual(b.errors(), [])
 
 def main():
     global ARGS

@@ -1,0 +1,82 @@
+#!/usr/bin/env bash
+# Seeking in the real window: paused in scene one, Right jumps to the first
+# frame of scene two and plays on; 'p' holds a frame there and F12 writes
+# it. The screenshot is exactly the frame of the same number in a headless
+# run, and that number lies in scene two. Then Home goes back to the
+# start-up, and a frame held after it is again the headless one. With and
+# without a window manager.
+set -u
+bin=$1
+. "$(dirname "$0")/common.bash"
+window_check "$0" "$@"
+"$XCTL" warp 0 0  # keep the pointer off the window, as headless
+
+# Scene two starts at 1162: a run from its start to 1162 is one frame.
+"$bin" --headless --mute --start-scene 2 --frames 1162 --dump-frames "$tmp/s2" || fail "--start-scene 2"
+[ "$(ls "$tmp/s2")" = frame-01162.ppm ] || fail "scene two starts at $(ls "$tmp/s2"), not 1162"
+
+# F12, then the number of the screenshot it wrote (waiting for it: keys
+# pressed during a seek's fast run are taken after it); false if none.
+shoot() {
+  rm -f "$shots"/*.png
+  press F12
+  wait_for 60 compgen -G "$shots/zantrivo-*.png" >/dev/null || return 1
+  ls "$shots" | sed -n 's/^zantrivo-0*\([0-9]*\)\.png$/\1/p'
+}
+nothing() { fail "$wm: F12 wrote nothing: $(cat "$tmp/err")"; }
+# The screenshot of presentation $1 is the headless run's frame $1.
+as_headless() {
+  "$bin" --headless --mute --start "$1" --frames "$1" --dump-frames "$tmp/d-$1" || fail "$wm: headless run to $1"
+  convert "$tmp/d-$1/frame-$(printf %05d "$1").ppm" "$tmp/want.png"
+  same_image "$shots/zantrivo-$(printf %05d "$1").png" "$tmp/want.png" ||
+    fail "$wm: the window's frame $1 differs from the headless one"
+}
+# Holds the show with 'p' and echoes the held presentation, once two
+# screenshots in a row show the same one.
+hold() {
+  local n m
+  press p
+  n=$(shoot) || return 1
+  for _ in $(seq 20); do
+    sleep 0.3
+    m=$(shoot) || return 1
+    [ "$m" = "$n" ] && { echo "$n"; return 0; }
+    n=$m
+  done
+  return 1
+}
+
+for wm in none openbox; do
+  start_wm "$wm" || fail "$wm: the window manager did not start"
+  shots="$tmp/$wm"
+  mkdir -p "$shots"
+  # Paused at presentation 201, in scene one (130 to 1129).
+  "$bin" --mute --keys 200:p --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
+  wait_window || fail "$wm: no window"
+  n=$(shoot) || nothing
+  for _ in $(seq 100); do [ "$n" = 201 ] && break; sleep 0.2; n=$(shoot) || nothing; done
+  [ "$n" = 201 ] || fail "$wm: not held at 201 but at $n"
+  # Right ends the pause there: scene two plays, at 50 frames a second
+  # (15 s), until 'p' holds one of its frames.
+  press Right
+  for _ in $(seq 100); do n=$(shoot) || nothing; [ "$n" -ge 1162 ] && break; sleep 0.2; done
+  n=$(hold) || fail "$wm: 'p' did not hold the show after Right"
+  [ "$n" -ge 1162 ] && [ "$n" -lt 1912 ] || fail "$wm: after Right the held frame is $n, not in scene two (1162 to 1911)"
+  as_headless "$n"
+  echo "ok: $wm: Right from a pause in scene one, then 'p' and F12: frame $n, as headless"
+
+  # Home: the start-up again, and soon scene one: a frame held there is
+  # again the headless one.
+  press p
+  press Home
+  n=$(hold) || fail "$wm: 'p' did not hold the show after Home"
+  [ "$n" -lt 1162 ] || fail "$wm: after Home the held frame is $n, not before scene two"
+  as_headless "$n"
+  echo "ok: $wm: Home, then 'p' and F12: frame $n, as headless"
+
+  kill -0 "$pid" 2>/dev/null || fail "$wm: the show ended: $(cat "$tmp/err")"
+  escape_ends "$wm"
+  [ -z "$(own_lines "$tmp/err")" ] || fail "$wm: said: $(cat "$tmp/err")"
+  stop_wm
+done
+echo "window_seek: ok"

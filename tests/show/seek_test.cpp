@@ -1,0 +1,120 @@
+// Seeking: a run started at P (--start, --start-scene) shows a run from the
+// beginning's presentations P on and plays its samples from P on; a seek
+// key replays the keys logged before its target, so what follows is what
+// a run that started there after the same keys shows.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "show_harness.hpp"
+
+namespace {
+// Each presented frame by its number (a later one of the same number, after
+// a seek back, in its place) and every sample played, in order.
+class Recording : public CaptureSink {
+ public:
+  void frame(const uint32_t* pixels, int32_t w, int32_t h) override {
+    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the pixels
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
+    frames[sys_presentations() + 1] = hash;
+  }
+  void audio(const int16_t* samples, int32_t count) override { sound.insert(sound.end(), samples, samples + count); }
+  std::map<int64_t, uint64_t> frames;
+  std::vector<int16_t> sound;
+};
+
+Recording record(int64_t start, int64_t frames, const std::string& keys = "") {
+  PlatformOptions o = headless_options(frames, keys);
+  o.start = start;
+  Recording r;
+  EXPECT_EQ(run_show(o, &r), 0);
+  return r;
+}
+
+constexpr size_t per_presentation = size_t(headless_samples_per_presentation);
+
+// `part` holds exactly `whole`'s presentations from `from` to `to`.
+void expect_frames(const Recording& whole, const Recording& part, int64_t from, int64_t to) {
+  ASSERT_EQ(part.frames.size(), size_t(to - from + 1));
+  for (int64_t p = from; p <= to; ++p) {
+    ASSERT_TRUE(part.frames.count(p)) << "no presentation " << p;
+    ASSERT_EQ(part.frames.at(p), whole.frames.at(p)) << "presentation " << p << " differs";
+  }
+}
+}  // namespace
+
+TEST(Seek, StartingLateShowsAndPlaysWhatAWholeRunDoesFromThere) {
+  const struct {
+    const char* what;
+    std::string keys;
+    int64_t start, frames;
+  } cases[] = {
+      {"the first frame of scene two", "", 1162, 1200},
+      {"inside scene two's grey fade", "", 1140, 1170},
+      {"inside the start-up", "", 40, 140},
+      {"the first presentation", "", 1, 60},
+      {"the last presentation", "", 1300, 1300},
+      {"the second cycle, in scene three", "", 4943 + 1912 - 97 + 10, 4943 + 1912 - 97 + 40},
+      {"inside a pause of the key script", "300:p,305:w,310:p", 301, 340},
+      {"after a Space and a switch", "200:space,240:g,260:4", 400, 440},
+  };
+  std::map<std::string, Recording> whole;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (!whole.count(c.keys)) whole[c.keys] = record(1, 4943 + 1912, c.keys);
+    const Recording& w = whole[c.keys];
+    const Recording part = record(c.start, c.frames, c.keys);
+    expect_frames(w, part, c.start, c.frames);
+    const size_t from = size_t(c.start - 1) * per_presentation;
+    ASSERT_EQ(part.sound.size(), size_t(c.frames - c.start + 1) * per_presentation);
+    EXPECT_TRUE(std::equal(part.sound.begin(), part.sound.end(), w.sound.begin() + std::ptrdiff_t(from)));
+  }
+}
+
+TEST(Seek, EachSceneByNumber) {
+  const Recording whole = record(1, 4943);
+  const std::vector<int64_t> starts = show_scene_starts();
+  ASSERT_EQ(starts, (std::vector<int64_t>{130, 1162, 1912, 2694, 3444}));
+  for (int32_t n = 1; n <= int32_t(starts.size()); ++n) {
+    SCOPED_TRACE(n);
+    PlatformOptions o = headless_options(starts[size_t(n) - 1] + 20);
+    o.start_scene = n;
+    std::string error;
+    ASSERT_TRUE(options_resolve_start(o, starts, error)) << error;
+    Recording part;
+    ASSERT_EQ(run_show(o, &part), 0);
+    expect_frames(whole, part, starts[size_t(n) - 1], o.frames);
+  }
+}
+
+// Space at 500 ends scene one; scene two then starts at 534 (its grey fade
+// is 502 to 533). Each seek key in the script acts at its pump, replaying
+// the keys pumped before the target: what follows the seek is what a run
+// that starts at the target with those keys shows, sound included.
+TEST(Seek, SeekKeysReplayTheKeysBeforeTheirTarget) {
+  const struct {
+    const char* what;
+    std::string keys, same_as;
+    int64_t target;
+  } cases[] = {
+      {"Left, back to the start of the current scene", "500:space,700:left", "500:space", 534},
+      {"Left undoes a 'w' after the target", "500:space,600:w,700:left", "500:space", 534},
+      {"Left keeps a 'w' before the target", "300:w,500:space,700:left", "300:w,500:space", 534},
+      {"Left early in a scene goes to the one before", "500:space,560:left", "", 130},
+      {"Right, to the next scene's first frame", "500:space,600:right", "500:space", 1284},
+      {"Right from a pause, which it ends", "300:p,301:right", "", 1162},
+      {"Home", "300:w,500:space,800:home", "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int64_t last = c.target + 60;
+    const Recording seeking = record(1, last, c.keys);
+    const Recording started = record(c.target, last, c.same_as);
+    for (int64_t p = c.target; p <= last; ++p)
+      ASSERT_EQ(seeking.frames.at(p), started.frames.at(p)) << "presentation " << p << " differs";
+    // The sound after the seek is the started run's.
+    ASSERT_GE(seeking.sound.size(), started.sound.size());
+    EXPECT_TRUE(std::equal(started.sound.begin(), started.sound.end(),
+                           seeking.sound.end() - std::ptrdiff_t(started.sound.size())));
+  }
+}
