@@ -20,6 +20,7 @@
 
 #include "platform/linux/alsa_quiet.hpp"
 #include "platform/backend.hpp"
+#include "platform/icon.hpp"
 #include "platform/options.hpp"
 #include "platform/capture/screenshot.hpp"
 #include "platform/linux/sdl_api.hpp"
@@ -156,6 +157,7 @@ class SdlBackend final : public Backend {
       window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                  flags);
       if (!window_) return false;
+      set_icon();
       renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
@@ -466,6 +468,19 @@ class SdlBackend final : public Backend {
     api->XSync(d, False);
   }
 
+  // The program's icon (platform/icon.hpp), the same picture as the
+  // installed one. SDL copies it, so the surface goes at once; a window
+  // without it is still a window.
+  void set_icon() {
+    const std::unique_ptr<Image> icon = icon_picture(window_icon_size);
+    if (!icon) return;
+    SDL_Surface* surface = api->SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return;
+    api->SDL_SetWindowIcon(window_, surface);
+    api->SDL_FreeSurface(surface);
+  }
+
   // The last presented frame, named after its presentation: the count has
   // already moved on past it when the pump runs.
   void screenshot() {
@@ -507,6 +522,8 @@ class SdlBackend final : public Backend {
   // One frame's time: a key or a close wakes the wait at once, and a
   // signal is seen within it.
   static constexpr int idle_wait_ms = 20;
+  // Enough for a title bar and a task switcher; they scale it as they need.
+  static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, pos_ = 0;
