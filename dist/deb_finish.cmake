@@ -1,7 +1,9 @@
 # Run by CPack on the staged tree of the Debian package, before it is
-# packed: what Debian's policy asks beyond `make install`. The manual page
-# and the changelog are compressed (gzip -9n: no name, no time, the same
-# bytes every build); the licence is in the machine-readable copyright file.
+# packed: what Debian's policy asks beyond `make install`. A game's program
+# lives in /usr/games, and the menu entry names it there, since not every
+# desktop session has that folder on its PATH. The manual page and the
+# changelog are compressed (gzip -9n: no name, no time, the same bytes every
+# build); the licence is in the machine-readable copyright file.
 if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
@@ -11,6 +13,20 @@ set(doc ${root}/share/doc/zantrivo)
 if(NOT EXISTS ${root}/bin/zantrivo)
   message(FATAL_ERROR "deb_finish: no staged program under ${root}")
 endif()
+
+file(MAKE_DIRECTORY ${root}/games)
+file(RENAME ${root}/bin/zantrivo ${root}/games/zantrivo)
+file(REMOVE_RECURSE ${root}/bin)
+# CPack's strip keeps the compiler's notes; Debian's own tools drop them.
+execute_process(COMMAND strip --remove-section=.comment --remove-section=.note ${root}/games/zantrivo
+  RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "deb_finish: cannot strip ${root}/games/zantrivo")
+endif()
+set(desktop ${root}/share/applications/zantrivo.desktop)
+file(READ ${desktop} entry)
+string(REGEX REPLACE "\nExec=zantrivo" "\nExec=/usr/games/zantrivo" entry "${entry}")
+file(WRITE ${desktop} "${entry}")
 
 function(gzip_into from to)
   execute_process(COMMAND gzip -9nc ${from} OUTPUT_FILE ${to} RESULT_VARIABLE rc)
