@@ -154,10 +154,12 @@ class SdlBackend final : public Backend {
       api->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
       const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                            (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      // Made first: the window SDL shows first may be replaced when the
+      // renderer starts, and checks that look for it should not wait longer.
+      std::unique_ptr<Image> icon = icon_picture(window_icon_size);
       window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                  flags);
       if (!window_) return false;
-      set_icon();
       renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
@@ -169,6 +171,7 @@ class SdlBackend final : public Backend {
       }
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) return false;
+      set_icon(icon.get());
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
     } else if (!fullscreen_) {
@@ -469,10 +472,9 @@ class SdlBackend final : public Backend {
   }
 
   // The program's icon (platform/icon.hpp), the same picture as the
-  // installed one. SDL copies it, so the surface goes at once; a window
-  // without it is still a window.
-  void set_icon() {
-    const std::unique_ptr<Image> icon = icon_picture(window_icon_size);
+  // installed one, on the window the renderer kept. SDL copies it, so the
+  // surface goes at once; a window without it is still a window.
+  void set_icon(Image* icon) {  // not const only because SDL's surface call takes void*
     if (!icon) return;
     SDL_Surface* surface = api->SDL_CreateRGBSurfaceWithFormatFrom(
         icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);

@@ -45,8 +45,8 @@
   X(SDL_RenderPresent) \
   X(SDL_SetHint) \
   X(SDL_SetRenderDrawColor) \
-  X(SDL_SetWindowIcon) \
   X(SDL_SetWindowFullscreen) \
+  X(SDL_SetWindowIcon) \
   X(SDL_SetWindowPosition) \
   X(SDL_SetWindowSize) \
   X(SDL_ShowCursor) \
