@@ -1,25 +1,36 @@
-# Thin wrapper over the CMake presets. `make run` and `make test` also
-# install any missing Debian build dependencies first.
+# Thin wrapper over the CMake presets. `make run`, `make test` and the
+# other targets that need more than a compiler first install the missing
+# Debian packages of their tiers (scripts/setup-deps.sh).
 JOBS ?= $(shell nproc)
 WERROR := $(if $(CI),-DZANTRIVO_WERROR=ON,)
+SETUP := scripts/setup-deps.sh
+# The tiers the whole suite needs.
+TEST_TIERS := run package test fuzz web windows
 
 .PHONY: all deps configure run test test-asan test-tsan test-fuzz bench fuzz clean
 
+# The program and the files installed with it (its icons); no test libraries.
 all: configure
-	cmake --build build -j $(JOBS) --target zantrivo
+	cmake --build build -j $(JOBS) --target zantrivo zantrivo_icons
 
 deps:
-	@scripts/setup-deps.sh
+	@$(SETUP) $(TEST_TIERS)
 
 configure:
 	cmake --preset default $(WERROR) >/dev/null
 
-run: deps all
-	build/zantrivo
+# make run ARGS="--scale 3" passes options.
+run:
+	@$(SETUP) run
+	$(MAKE) all
+	build/zantrivo $(ARGS)
 
-test: deps configure
+test:
+	@$(SETUP) $(TEST_TIERS)
+	cmake --preset default -DZANTRIVO_TESTS=ON $(WERROR) >/dev/null
 	cmake --build build -j $(JOBS)
 	ctest --test-dir build --output-on-failure -j $(JOBS)
+	$(MAKE) test-install
 	$(MAKE) test-asan
 	$(MAKE) test-tsan
 	$(MAKE) test-fuzz
@@ -48,13 +59,15 @@ test-tsan:
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
 # The last row runs the Windows build's exe under Wine (make windows).
-bench: deps windows
+bench: windows
+	@$(SETUP) run bench
 	cmake --preset bench >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	bash tests/windows/prefix.sh build-win/zantrivo.exe >/dev/null
 	build-bench/bench/zantrivo_bench
 
-fuzz: deps
+fuzz:
+	@$(SETUP) run fuzz
 	cmake --preset fuzz $(WERROR) >/dev/null
 	cmake --build build-fuzz -j $(JOBS)
 
@@ -67,7 +80,8 @@ test-fuzz: fuzz
 WEB_PORT ?= 8000
 .PHONY: web serve-web test-web
 
-web: deps
+web:
+	@$(SETUP) run web
 	cmake --preset web $(WERROR) >/dev/null
 	cmake --build build-web -j $(JOBS)
 
@@ -84,7 +98,8 @@ test-web: web all
 # with the Linux program.
 .PHONY: windows test-windows
 
-windows: deps all
+windows: all
+	@$(SETUP) run windows
 	cmake --build build -j $(JOBS) --target make_icon xctl
 	mkdir -p build-win
 	build/tools/make_icon ico build-win/zantrivo.ico.new
@@ -94,6 +109,30 @@ windows: deps all
 
 test-windows: windows
 	ctest --test-dir build-win --output-on-failure
+
+# Installing: PREFIX (default /usr/local) and DESTDIR as usual. Uninstall
+# takes the same two and removes what install put there.
+PREFIX ?= /usr/local
+.PHONY: install uninstall package test-install
+
+install: all
+	cmake --install build --prefix "$(PREFIX)"
+
+uninstall:
+	cmake -DBUILD=build -DPREFIX="$(PREFIX)" -P cmake/uninstall.cmake
+
+# build/zantrivo_<version>_amd64.deb
+package:
+	@$(SETUP) run package
+	$(MAKE) all
+	cd build && cpack
+
+# Install into a scratch DESTDIR and run the installed show, check the
+# installed files with their validators, then the Debian package.
+test-install: all
+	tests/dist/install.sh build
+	$(MAKE) package
+	tests/dist/package.sh build
 
 clean:
 	rm -rf build build-asan build-tsan build-bench build-fuzz build-web build-win

@@ -25,6 +25,7 @@
 
 #include "platform/linux/alsa_quiet.hpp"
 #include "platform/backend.hpp"
+#include "platform/icon.hpp"
 #include "platform/options.hpp"
 #include "platform/capture/screenshot.hpp"
 #include "platform/linux/sdl_api.hpp"
@@ -182,6 +183,9 @@ class SdlBackend final : public Backend {
       api->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
       const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
                            (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      // Made first: the window SDL shows first may be replaced when the
+      // renderer starts, and checks that look for it should not wait longer.
+      std::unique_ptr<Image> icon = icon_picture(window_icon_size);
       window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                  flags);
       if (!window_) window_failed("cannot open a window");
@@ -196,6 +200,7 @@ class SdlBackend final : public Backend {
       }
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) window_failed("cannot draw into the window");
+      set_icon(icon.get());
       if (fullscreen_) x11_place_without_wm();
       watch_x11_window();
       if (!fullscreen_) fit_with_frame(w, h);
@@ -571,6 +576,18 @@ class SdlBackend final : public Backend {
     api->XSync(d, False);
   }
 
+  // The program's icon (platform/icon.hpp), the same picture as the
+  // installed one, on the window the renderer kept. SDL copies it, so the
+  // surface goes at once; a window without it is still a window.
+  void set_icon(Image* icon) {  // not const only because SDL's surface call takes void*
+    if (!icon) return;
+    SDL_Surface* surface = api->SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return;
+    api->SDL_SetWindowIcon(window_, surface);
+    api->SDL_FreeSurface(surface);
+  }
+
   // The last presented frame, named after its presentation: the count has
   // already moved on past it when the pump runs.
   void screenshot() {
@@ -622,6 +639,8 @@ class SdlBackend final : public Backend {
   // One frame's time: a key or a close wakes the wait at once, and a
   // signal is seen within it.
   static constexpr int idle_wait_ms = 20;
+  // Enough for a title bar and a task switcher; they scale it as they need.
+  static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, pos_ = 0;

@@ -11,6 +11,7 @@
 
 #define SDL_API_SDL_FUNCTIONS(X) \
   X(SDL_CloseAudioDevice) \
+  X(SDL_CreateRGBSurfaceWithFormatFrom) \
   X(SDL_CreateRenderer) \
   X(SDL_CreateTexture) \
   X(SDL_CreateWindow) \
@@ -19,6 +20,7 @@
   X(SDL_DestroyTexture) \
   X(SDL_DestroyWindow) \
   X(SDL_EventState) \
+  X(SDL_FreeSurface) \
   X(SDL_GL_GetProcAddress) \
   X(SDL_GetCurrentVideoDriver) \
   X(SDL_GetDisplayBounds) \
@@ -46,6 +48,7 @@
   X(SDL_SetHint) \
   X(SDL_SetRenderDrawColor) \
   X(SDL_SetWindowFullscreen) \
+  X(SDL_SetWindowIcon) \
   X(SDL_SetWindowPosition) \
   X(SDL_SetWindowSize) \
   X(SDL_ShowCursor) \

@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# The Debian package that make package built: its fields (version, section,
+# Depends from the library scan plus SDL and Xlib, which are loaded at run
+# time, Recommends), its files, the unpacked show against the golden
+# pictures, the files Debian asks for, and lintian without errors or
+# warnings (its infos are printed).
+#   tests/dist/package.sh BUILD
+set -u
+build=$(cd "${1:?usage: package.sh BUILD}" && pwd)
+. "$(dirname "$0")/common.bash"
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+version=$("$build/zantrivo" --version | cut -d' ' -f2)
+arch=$(dpkg --print-architecture)
+deb=$build/zantrivo_${version}_${arch}.deb
+[ -f "$deb" ] || fail "no $deb (make package)"
+
+field() { dpkg-deb -f "$deb" "$1"; }
+[ "$(field Package)" = zantrivo ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the project's is $version"
+[ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Recommends)" = ffmpeg ] || fail "Recommends: $(field Recommends)"
+[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+depends=$(field Depends)
+for dep in libsdl2-2.0-0 libx11-6 'libpng16-16 (>=' 'libc6 (>=' 'libstdc++6 (>='; do
+  [[ ", $depends," == *", $dep"* ]] || fail "Depends lacks $dep: $depends"
+done
+dpkg-deb -I "$deb" > "$tmp/info" || fail "dpkg-deb -I"
+grep -q '^ *[0-9]* bytes, *[0-9]* lines *md5sums' "$tmp/info" || fail "no md5sums in the control archive"
+
+dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort > "$tmp/files"
+{
+  echo usr/games/zantrivo
+  echo usr/share/applications/zantrivo.desktop
+  echo usr/share/doc/zantrivo/README.md
+  echo usr/share/doc/zantrivo/changelog.gz
+  echo usr/share/doc/zantrivo/copyright
+  for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x${size}/apps/zantrivo.png"; done
+  echo usr/share/man/man6/zantrivo.6.gz
+  echo usr/share/metainfo/org.zantrivo.zantrivo.metainfo.xml
+} | sort > "$tmp/expected"
+diff "$tmp/expected" "$tmp/files" > "$tmp/diff" || fail "the package's files differ (< wanted, > found): $(cat "$tmp/diff")"
+
+root=$tmp/root
+dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+[ "$("$root/usr/games/zantrivo" --version)" = "zantrivo $version" ] || fail "the unpacked program's --version"
+runs_golden "$root/usr/games/zantrivo" "the unpacked show"
+same_icons "$root/usr/share/icons/hicolor" "package"
+desktop=$root/usr/share/applications/zantrivo.desktop
+out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+grep -qx 'Exec=/usr/games/zantrivo' "$desktop" || fail "the menu entry does not start /usr/games/zantrivo"
+appstreamcli validate --no-net --pedantic "$root/usr/share/metainfo/org.zantrivo.zantrivo.metainfo.xml" >"$tmp/as.log" 2>&1 ||
+  fail "appstreamcli: $(cat "$tmp/as.log")"
+bin_for_help=$root/usr/games/zantrivo man_page_ok "$root/usr/share/man/man6/zantrivo.6.gz" "package"
+head -n1 "$root/usr/share/doc/zantrivo/copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  fail "the copyright file is not machine-readable"
+[ "$(zcat "$root/usr/share/doc/zantrivo/changelog.gz" | head -n1)" = "zantrivo ($version) unstable; urgency=medium" ] ||
+  fail "the changelog's first entry is not version $version"
+
+# lintian says it is not meant to run as root; the infos are kept for the log.
+lintian --display-info --pedantic --fail-on error,warning "$deb" > "$tmp/lintian" 2>&1
+rc=$?
+grep -v '^running with root privileges is not recommended!$' "$tmp/lintian" | sed 's/^/lintian: /'
+[ $rc -eq 0 ] || fail "lintian found errors or warnings (status $rc)"
+echo "package: ok"
