@@ -25,7 +25,7 @@ while IFS='|' read -r args line; do
   err=$(cd "$tmp0" && "$bin" $args 2>&1 >/dev/null); rc=$?
   [ $rc -eq 2 ] && [ "$err" = "zantrivo: $line" ] || fail "'$args': status $rc, said: $err"
 done <<'END'
---headless --scale 2|--scale needs a window: not with --headless
+--headless --scale 2|--scale needs a window or a recording: not with --headless
 --headless --fullscreen|--fullscreen needs a window: not with --headless
 --record x.mp4 --fullscreen|--fullscreen needs a window: not with --record
 --headless --mute --wav x.wav|--mute with --wav would capture nothing: give one or the other
