@@ -318,6 +318,21 @@ std::string options_usage(OptionBuilds build) {
   return text;
 }
 
+int options_read(int argc, const char* const* argv, PlatformOptions& options, OptionBuilds build) {
+  std::string error;
+  if (!options_parse(argc, argv, options, error, build)) {
+    // The page shows one line: its address has no --help to point to.
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), build == option_page ? "" : "try 'zantrivo --help'\n");
+    return 2;
+  }
+  if (const int status = options_answer(options, build); status >= 0) return status;
+  if (!options_check(options, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
+  return -1;
+}
+
 int options_answer(const PlatformOptions& options, OptionBuilds build) {
   if (!options.help && !options.version) return -1;
   if (options.help) std::fputs(options_usage(build).c_str(), stdout);

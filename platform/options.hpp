@@ -74,6 +74,12 @@ struct KeySpec {
 extern const KeySpec key_table[];
 extern const size_t key_count;
 
+// The command line from argv up to the checks that need no file: parses,
+// answers --help and --version, refuses what cannot apply, each failure
+// one line on stderr (the desktop's with a hint to --help under it). The
+// status to end with, or -1 when the run goes on.
+int options_read(int argc, const char* const* argv, PlatformOptions& options,
+                 OptionBuilds build = option_desktop);
 // --help and --version are answered at once, on stdout: the status to end
 // with, or -1 when the run goes on.
 int options_answer(const PlatformOptions& options, OptionBuilds build = option_desktop);

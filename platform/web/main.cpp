@@ -13,19 +13,11 @@
 int main(int argc, char** argv) {
   PlatformOptions options;
   std::string error;
-  if (!options_parse(argc, argv, options, error, option_page)) {
-    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
-    return 2;
-  }
+  if (const int status = options_read(argc, argv, options, option_page); status >= 0) return status;
   // The digest list's heading names the key script as it was given.
   std::string keys;
   for (int i = 1; i + 1 < argc; ++i)
     if (std::string(argv[i]) == "--keys") keys = argv[i + 1];
-  if (const int status = options_answer(options, option_page); status >= 0) return status;
-  if (!options_check(options, error)) {
-    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
-    return 2;
-  }
   // Deterministic runs end; without a count, after the start-up and one cycle.
   static WebDigests digests;
   if (options.headless && options.frames < 0) options.frames = show_record_presentations();

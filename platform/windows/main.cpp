@@ -22,15 +22,7 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   PlatformOptions options;
   std::string error;
-  if (!options_parse(argc, argv, options, error)) {
-    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
-    return 2;
-  }
-  if (const int status = options_answer(options); status >= 0) return status;
-  if (!options_check(options, error)) {
-    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
-    return 2;
-  }
+  if (const int status = options_read(argc, argv, options); status >= 0) return status;
   // The recorder drives ffmpeg through POSIX pipes and has not been
   // tested on Windows.
   if (!options.record_path.empty()) {
