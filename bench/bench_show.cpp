@@ -6,16 +6,20 @@
 #include "platform/options.hpp"
 #include "platform/system.hpp"
 
-void bench_start_show() {
+void bench_fresh_process(const PlatformOptions& options) {
   sys_reset();
   show_reset();
   windpy_reset();
   winkbd_reset();
   fps_set_clock(nullptr, nullptr);
+  sys_start(options);
+}
+
+void bench_start_show() {
   PlatformOptions o;
   o.headless = true;
   o.mute = true;
-  sys_start(o);
+  bench_fresh_process(o);
   show_init();
 }
 

@@ -4,6 +4,9 @@
 #include "show/show.hpp"
 
 
+struct PlatformOptions;
+// A fresh process's state, the backend started with these options.
+void bench_fresh_process(const PlatformOptions& options);
 // A fresh show, start-up done (nothing is presented anywhere).
 void bench_start_show();
 // Every frame of one scene with its set-up, through the show's own loop.

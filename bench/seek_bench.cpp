@@ -5,9 +5,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_show.hpp"
-#include "platform/display.hpp"
-#include "platform/frame_timer.hpp"
-#include "platform/keyboard.hpp"
 #include "platform/options.hpp"
 #include "platform/system.hpp"
 
@@ -16,15 +13,11 @@ struct RunOver {};
 
 void seek_to(int64_t target) {
   sys_set_exit_hook([](int) { throw RunOver{}; });
-  show_reset();
-  windpy_reset();
-  winkbd_reset();
-  fps_set_clock(nullptr, nullptr);
   PlatformOptions o;
   o.headless = true;
   o.start = target;
   o.frames = target;  // ends once the target is presented
-  sys_start(o);
+  bench_fresh_process(o);
   try {
     show_main();
   } catch (const RunOver&) {
