@@ -58,7 +58,7 @@ build-web: | build-fuzz
 build-win: | build-web
 endif
 # $(call log,STAGE): the stage's output, also kept for the summary.
-log = $(if $(IN_SUITE),2>&1 | tee -a build-suite/$(1).log)
+log = $(if $(IN_SUITE),2>&1 | tee -a $(CURDIR)/build-suite/$(1).log)
 
 .PHONY: build-plain build-asan build-tsan build-fuzz build-web build-win $(SUITE:%=check-%)
 
