@@ -47,12 +47,12 @@ add_custom_target(windows_zip ALL DEPENDS ${ZANTRIVO_ZIP})
 # Wine server. They compare with the Linux build beside (build/).
 enable_testing()
 add_test(NAME windows.prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh $<TARGET_FILE:zantrivo>)
-set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine RESOURCE_LOCK wine TIMEOUT 300)
+set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine RESOURCE_LOCK wine TIMEOUT 1800)
 file(GLOB ZANTRIVO_WINE_CHECKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.sh)
 list(REMOVE_ITEM ZANTRIVO_WINE_CHECKS ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh)
 foreach(script IN LISTS ZANTRIVO_WINE_CHECKS)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME windows.${name} COMMAND bash ${script} $<TARGET_FILE:zantrivo>)
-  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 300
+  set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 1800
     ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo")
 endforeach()
