@@ -153,6 +153,30 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
   }
 }
 
+// The tests' stall limit: whole seconds, unset or empty the default.
+TEST(Record, StallLimitFromTheEnvironment) {
+  const struct {
+    const char* value;  // null: unset
+    bool ok;
+    int32_t seconds;
+  } cases[] = {
+      {nullptr, true, 30}, {"", true, 30},    {"3", true, 3},      {"86400", true, 86400},
+      {"0", false, 30},    {"-1", false, 30}, {"86401", false, 30}, {"1.5", false, 30},
+      {" 2", false, 30},   {"2s", false, 30}, {"99999999999", false, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    int32_t seconds = -1;
+    std::string error;
+    EXPECT_EQ(record_stall_seconds(c.value, seconds, error), c.ok);
+    EXPECT_EQ(seconds, c.seconds);
+    if (!c.ok) {
+      EXPECT_EQ(error, std::string("bad value for ZANTRIVO_TEST_STALL_SECONDS: '") + c.value +
+                           "' (a whole number of seconds from 1 to 86400)");
+    }
+  }
+}
+
 TEST(Record, WithoutFfmpegOnPathNothingStartsOrStays) {
   const std::string empty = fresh_dir("empty"), out = fresh_dir("out-none");
   OnlyOnPath path(empty);
