@@ -10,6 +10,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.bash"
 window_check "$0" "$@"
 cd "$tmp" || exit 1
+# A job signalled while still a copy of this shell (between the fork and
+# the exec: the early signals below) runs this shell's EXIT trap, which
+# would remove the scratch folder under the running check: only this shell
+# cleans up.
+eval "set -- $(trap -p EXIT)"
+window_exit=${3:-}
+main_shell=$BASHPID
+trap '[ "$BASHPID" = "$main_shell" ] && eval "$window_exit"' EXIT
 
 asan=no
 ldd "$bin" | grep -q libasan && asan=yes

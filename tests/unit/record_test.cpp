@@ -292,6 +292,35 @@ TEST(Record, FfmpegFailuresNameTheCauseAndLeaveNoFile) {
   sys_set_exit_hook(nullptr);
 }
 
+// An ffmpeg that sleeps and takes nothing: once the pipes are full, the
+// stall limit (here a second) without progress ends the run, naming it.
+TEST(Record, AStalledFfmpegEndsTheRunAfterTheLimit) {
+  const std::string bin = fresh_dir("bin-stall"), out = fresh_dir("out-stall");
+  fake_ffmpeg(bin, "exec sleep 1000");
+  OnlyOnPath path(bin);
+  sys_reset();
+  sys_set_exit_hook([](int status) { throw Exit{status}; });
+  VideoRecorder rec;
+  std::string error;
+  RecordSettings settings{out + "/show.mp4", 256, 256, 0, false};
+  settings.stall_seconds = 1;
+  ASSERT_TRUE(rec.start(settings, error)) << error;
+  std::vector<uint32_t> pixels(256 * 256);
+  int status = 0;
+  testing::internal::CaptureStderr();
+  try {
+    for (int f = 0; f < 1000; ++f) rec.frame(pixels.data(), 256, 256);
+  } catch (const Exit& e) {
+    status = e.status;
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "zantrivo: cannot record: ffmpeg has taken nothing for 1 s\n");
+  EXPECT_TRUE(entries(out).empty());
+  sys_reset();
+  sys_set_exit_hook(nullptr);
+}
+
 TEST(Record, AFrameOfAnotherSizeEndsTheRun) {
   const std::string bin = fresh_dir("bin-size"), out = fresh_dir("out-size");
   fake_ffmpeg(bin, "cat <&3 >/dev/null; cat <&4 >/dev/null; for last; do :; done; echo x > \"${last#file:}\"");
