@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <string>
 
@@ -50,6 +51,12 @@ int main(int argc, char** argv) {
   RecordContainer container;
   if (record_container_for(options.record_path, container))
     record.scale = options.scale_given ? options.scale : video_format(container).default_scale;
+  // A test's stall limit is read like an option, and refused like one.
+  if (!options.record_path.empty() &&
+      !record_stall_seconds(std::getenv(record_stall_variable), record.stall_seconds, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
   if (!options.record_path.empty() && !recorder.start(record, error)) {
     std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
     return 1;

@@ -4,6 +4,7 @@
 #include "platform/signals.hpp"
 #include "platform/system.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
@@ -20,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -79,21 +82,20 @@ class PipeWriter {
 
   // Queues a copy of the bytes, waiting while the queue is full; false once
   // a write has failed, or when the wait was cut short: by a signal, or by
-  // ffmpeg taking nothing for `patience` (then stalled() is true).
-  bool push(const void* data, size_t n, Clock::duration patience) {
+  // `stuck` saying ffmpeg has stopped working (then stalled() is true).
+  bool push(const void* data, size_t n, const std::function<bool()>& stuck) {
     if (n == 0) return ok();
     std::vector<uint8_t> chunk;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      auto last = Clock::now();
-      uint64_t seen = written_;
       while (!(error_ || queued_ == 0 || queued_ + n <= max_queued_)) {
         room_.wait_for(lock, std::chrono::milliseconds(50));
         if (signals_pending()) return false;
-        if (written_ != seen) {
-          seen = written_;
-          last = Clock::now();
-        } else if (Clock::now() - last > patience) {
+        // `stuck` looks at both pipes: not under this one's lock.
+        lock.unlock();
+        const bool given_up = stuck();
+        lock.lock();
+        if (given_up) {
           stalled_ = true;
           return false;
         }
@@ -239,6 +241,97 @@ class StderrTail {
   int fd_;
   std::string text_;
   std::thread thread_;
+};
+
+// Whether ffmpeg is getting on with its work, for the waits on it: bytes
+// taken from the pipes or written to the file, and CPU time spent (all its
+// threads', from /proc/PID/stat) are progress. While one of its threads is
+// runnable but waiting for a CPU (state R), the time is the machine's load
+// and does not count either: idle time runs up only while ffmpeg sleeps,
+// is stopped or waits for something that does not come. Read only while
+// the child is ours, not yet waited for.
+class ProgressWatcher {
+ public:
+  explicit ProgressWatcher(pid_t pid) : pid_(pid), task_dir_("/proc/" + std::to_string(pid) + "/task") {}
+
+  // A wait begins: idle time counts from the next look.
+  void restart() { fresh_ = true; }
+
+  // Takes a look, given the bytes moved so far; the idle time since the
+  // wait began.
+  Clock::duration idle(uint64_t bytes) {
+    const auto now = Clock::now();
+    const uint64_t cpu = cpu_ticks();
+    if (fresh_ || bytes != bytes_ || cpu != cpu_) {
+      fresh_ = false;
+      bytes_ = bytes;
+      cpu_ = cpu;
+      idle_ = {};
+    } else if (!waiting_for_cpu()) {
+      idle_ += now - last_;
+    }
+    last_ = now;
+    return idle_;
+  }
+
+ private:
+  // utime + stime, in clock ticks; the last value read if the file cannot be.
+  uint64_t cpu_ticks() {
+    std::string stat;
+    if (!read_stat("/proc/" + std::to_string(pid_) + "/stat", stat)) return cpu_;
+    // The fields after the name (which may hold anything, a ')' too):
+    // state is the first, utime and stime the 12th and 13th.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos) return cpu_;
+    const char* p = stat.data() + close + 1;
+    const char* end = stat.data() + stat.size();
+    uint64_t field[13] = {};
+    for (int i = 0; i < 13 && p < end; ++i) {
+      while (p < end && *p == ' ') ++p;
+      if (i > 0) p = std::from_chars(p, end, field[i]).ptr;
+      while (p < end && *p != ' ') ++p;
+    }
+    return field[11] + field[12];
+  }
+
+  // Some thread of ffmpeg is runnable.
+  bool waiting_for_cpu() {
+    DIR* dir = ::opendir(task_dir_.c_str());
+    if (!dir) return false;
+    bool runnable = false;
+    std::string stat;
+    while (const dirent* e = ::readdir(dir)) {
+      if (e->d_name[0] == '.') continue;
+      if (!read_stat(task_dir_ + "/" + e->d_name + "/stat", stat)) continue;
+      const size_t close = stat.rfind(')');
+      if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'R') {
+        runnable = true;
+        break;
+      }
+    }
+    ::closedir(dir);
+    return runnable;
+  }
+
+  static bool read_stat(const std::string& path, std::string& out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    char buf[1024];
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
+    }
+    ::close(fd);
+    if (n <= 0) return false;
+    out.assign(buf, size_t(n));
+    return true;
+  }
+
+  const pid_t pid_;
+  const std::string task_dir_;
+  bool fresh_ = true;
+  uint64_t bytes_ = 0, cpu_ = 0;
+  Clock::duration idle_{};
+  Clock::time_point last_;
 };
 
 // The first executable called `name` on PATH, or "" when there is none.
@@ -403,6 +496,21 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   return a;
 }
 
+bool record_stall_seconds(const char* value, int32_t& seconds, std::string& error) {
+  seconds = record_stall_default;
+  if (!value || !*value) return true;
+  const char* end = value + std::strlen(value);
+  int32_t n = 0;
+  const auto [p, ec] = std::from_chars(value, end, n);
+  if (ec != std::errc() || p != end || n < 1 || n > 86400) {
+    error = std::string("bad value for ") + record_stall_variable + ": '" + value +
+            "' (a whole number of seconds from 1 to 86400)";
+    return false;
+  }
+  seconds = n;
+  return true;
+}
+
 struct VideoRecorder::State {
   RecordSettings settings;
   OutputFile out;    // the video, under its temporary name until ffmpeg is done
@@ -410,6 +518,7 @@ struct VideoRecorder::State {
   pid_t child = -1;
   std::unique_ptr<PipeWriter> video, audio;
   std::unique_ptr<StderrTail> tail;
+  std::unique_ptr<ProgressWatcher> watch;
   int64_t frames = 0;
   int64_t samples = 0;  // piped so far, silence included
   std::vector<int16_t> silence;
@@ -459,19 +568,20 @@ struct VideoRecorder::State {
     show_progress(line);
   }
 
-  // Ends the input, waits for ffmpeg and moves the file into place; the
-  // cause of a failure, or "" when the recording is complete.
-  // What ffmpeg has done so far: bytes taken from both pipes, and written.
-  uint64_t progress_mark() {
+  // Bytes ffmpeg has moved so far: taken from both pipes, and written.
+  uint64_t bytes_moved() {
     const off_t size = file_size(temp);
     return video->written() + audio->written() + uint64_t(size > 0 ? size : 0);
   }
+  Clock::duration stall_limit() const { return std::chrono::seconds(settings.stall_seconds); }
+  std::string seconds_text() const { return std::to_string(settings.stall_seconds) + " s"; }
 
   // Ends the input, waits for ffmpeg and moves the file into place; the
   // cause of a failure, or "" when the recording is complete. ffmpeg is
-  // waited for as long as it makes progress; one that makes none for 30 s,
-  // or for half a second once a signal has asked the run to end (`hurry`),
-  // is killed, and the recording fails.
+  // waited for as long as it makes progress (ProgressWatcher); one that
+  // makes none for the stall limit (30 s), or for half a second once a
+  // signal has asked the run to end (`hurry`), is killed, and the
+  // recording fails.
   std::string conclude(std::string error, bool hurry = false) {
     finished = true;
     // Given a cause, the recording is lost already: no use waiting for it.
@@ -481,16 +591,13 @@ struct VideoRecorder::State {
     audio->stop(abandon);
     int status = 0;
     bool stuck = false;
-    auto last = Clock::now();
-    uint64_t seen = progress_mark();
+    watch->restart();
     for (;;) {
       const pid_t r = ::waitpid(child, &status, WNOHANG);
       if (r == child || (r < 0 && errno != EINTR)) break;
-      const auto patience = hurry || signals_pending() ? std::chrono::milliseconds(500) : std::chrono::milliseconds(30000);
-      if (const uint64_t mark = progress_mark(); mark != seen) {
-        seen = mark;
-        last = Clock::now();
-      } else if (Clock::now() - last > patience) {
+      const Clock::duration patience =
+          hurry || signals_pending() ? Clock::duration(std::chrono::milliseconds(500)) : stall_limit();
+      if (watch->idle(bytes_moved()) > patience) {
         ::kill(child, SIGKILL);
         stuck = true;
         while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
@@ -509,7 +616,7 @@ struct VideoRecorder::State {
     if (error.empty()) {
       std::string why;
       if (stuck) error = hurry ? "ffmpeg did not finish when the run was asked to end, and was killed"
-                               : "ffmpeg made no progress for 30 s, and was killed";
+                               : "ffmpeg made no progress for " + seconds_text() + ", and was killed";
       else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = describe_status(status, tail->last_line());
       else if (write_error) error = std::string("cannot write to ffmpeg: ") + std::strerror(write_error);
       else if (file_size(temp) <= 0) error = "ffmpeg wrote nothing into " + settings.path;
@@ -526,11 +633,13 @@ struct VideoRecorder::State {
 
   // Hands bytes to a pipe. A wait cut short by a signal ends the run the
   // signal's way (the recording then concludes in a hurry); one that saw
-  // ffmpeg take nothing for 30 s, or a failed write, ends it as a failure.
+  // ffmpeg make no progress for the stall limit, or a failed write, ends
+  // it as a failure.
   void feed(PipeWriter& pipe, const void* data, size_t n) {
-    if (pipe.push(data, n, std::chrono::seconds(30))) return;
+    watch->restart();
+    if (pipe.push(data, n, [this] { return watch->idle(bytes_moved()) > stall_limit(); })) return;
     if (signals_pending()) sys_take_signal();
-    if (pipe.stalled()) fail_now("ffmpeg has taken nothing for 30 s");
+    if (pipe.stalled()) fail_now("ffmpeg has taken nothing for " + seconds_text());
     fail_now("");
   }
 
@@ -606,6 +715,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
 
   s.child = pid;
   s.guard_against_abrupt_end(pid);
+  s.watch = std::make_unique<ProgressWatcher>(pid);
   try {
     s.tail = std::make_unique<StderrTail>(err[0]);
     err[0] = -1;

@@ -24,12 +24,23 @@
 std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h, int32_t scale,
                                             const std::string& output);
 
+// How long ffmpeg may go without progress (bytes taken or written, CPU
+// time) before the recording fails, in seconds. Tests shorten or lengthen
+// it with the environment variable record_stall_variable: a whole number
+// from 1 to 86400; unset or empty, the default.
+constexpr int32_t record_stall_default = 30;
+constexpr const char* record_stall_variable = "ZANTRIVO_TEST_STALL_SECONDS";
+// The limit from that variable's value (null when unset); false with a
+// one-line message when the value is not one.
+bool record_stall_seconds(const char* value, int32_t& seconds, std::string& error);
+
 struct RecordSettings {
   std::string path;           // the finished file
   int32_t width = 0, height = 0;
   int64_t presentations = 0;  // the length the progress line counts towards; 0: unknown
   bool progress = true;       // the progress line on stderr
   int32_t scale = 1;          // each picture pixel an N x N block
+  int32_t stall_seconds = record_stall_default;  // ffmpeg's patience without progress
 };
 
 class VideoRecorder final : public CaptureSink {

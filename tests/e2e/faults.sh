@@ -10,6 +10,14 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/common.bash"
 window_check "$0" "$@"
 cd "$tmp" || exit 1
+# A job signalled while still a copy of this shell (between the fork and
+# the exec: the early signals below) runs this shell's EXIT trap, which
+# would remove the scratch folder under the running check: only this shell
+# cleans up.
+eval "set -- $(trap -p EXIT)"
+window_exit=${3:-}
+main_shell=$BASHPID
+trap '[ "$BASHPID" = "$main_shell" ] && eval "$window_exit"' EXIT
 
 asan=no
 ldd "$bin" | grep -q libasan && asan=yes
@@ -29,13 +37,45 @@ one_line() {
 }
 # A directory made fresh for one case.
 fresh() { rm -rf "$tmp/c"; mkdir -p "$tmp/c"; cd "$tmp/c" || exit 1; }
-# A process running $1 as its command line, other than us.
-no_process() { ! pgrep -f -- "$1" >/dev/null; }
+# Every wait below is for an event; its limit only guards against a hang.
+# alive_here PID: PID is running (a zombie is not) in the case's folder:
+# a process of ours, not another that took the number since.
+alive_here() { [ "$(readlink "/proc/$1/cwd" 2>/dev/null)" = "$PWD" ]; }
+gone_here() { ! alive_here "$1"; }
+# No ffmpeg of ours runs: none working in the case's folder, which is this
+# run's alone.
+no_ffmpeg_here() {
+  local p
+  for p in $(pgrep -x ffmpeg); do
+    alive_here "$p" && return 1
+  done
+  return 0
+}
+# part_over BYTES: a temporary of ours in the case's folder holds more than
+# BYTES (past a header: sound or encoded frames written).
+part_over() { find . -maxdepth 1 -name '.zantrivo-*.part' -size +"$1"c | grep -q .; }
+stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
+# A fake ffmpeg running the shell lines $1, which first notes its pid in
+# fake/ffmpeg.pid (kept through its exec).
+fake_ffmpeg() {
+  mkdir -p fake
+  rm -f fake/ffmpeg.pid
+  printf '#!/bin/sh\necho $$ > "$0.pid"\n%s\n' "$1" > fake/ffmpeg
+  chmod +x fake/ffmpeg
+}
+# The fake's pid, once it has started.
+fake_pid() { wait_for 60 test -s fake/ffmpeg.pid && cat fake/ffmpeg.pid; }
 
 # 1. A display whose visual no renderer takes: one line, status 1.
 case_visual() {
   fresh
-  xvfb-run -a -s "-screen 0 800x600x8" timeout 30 "$bin" --frames 400 --wav w.wav 2>err; local rc=$?
+  # A server of its own: with -displayfd it picks a free number itself,
+  # and says it once ready, so runs at once never share one.
+  Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x8 3>"$tmp/display" >/dev/null 2>&1 & local xvfb=$!
+  wait_for 60 grep -q '^[0-9]' "$tmp/display" || { kill "$xvfb"; fail "8-bit visual: no X server"; }
+  DISPLAY=:$(head -n1 "$tmp/display") timeout 120 "$bin" --frames 400 --wav w.wav 2>err; local rc=$?
+  kill "$xvfb"
+  wait "$xvfb"
   [ $rc -eq 1 ] || fail "8-bit visual: status $rc: $(cat err)"
   grep -Eq "^zantrivo: cannot draw into the window: " err || fail "8-bit visual: said: $(cat err)"
   [ ! -e w.wav ] && no_temporaries . || fail "8-bit visual: left $(ls -A)"
@@ -44,10 +84,10 @@ case_visual() {
 # 2. Standard error closed: nothing of ours lands in another file.
 case_stderr_closed() {
   fresh
-  timeout 60 "$bin" --frames 300 2>&- ; local rc=$?
+  timeout 120 "$bin" --frames 300 2>&- ; local rc=$?
   [ $rc -eq 0 ] || fail "window with stderr closed: status $rc"
   "$bin" --headless --frames 200 --wav ref.wav || fail "reference run"
-  timeout 60 "$bin" --record c.mp4 --frames 200 --wav c.wav 2>&- ; rc=$?
+  timeout 120 "$bin" --record c.mp4 --frames 200 --wav c.wav 2>&- ; rc=$?
   [ $rc -eq 0 ] || fail "record with stderr closed: status $rc"
   cmp -s ref.wav c.wav || fail "record with stderr closed: the WAV is not the show's sound alone"
 }
@@ -57,11 +97,12 @@ case_stderr_closed() {
 case_group_interrupt() {
   fresh
   setsid env --default-signal=INT "$bin" --record g.mp4 --frames 100000 --quiet 2>err & pid=$!
-  sleep 2
+  # Signalled once ffmpeg has written encoded frames.
+  wait_for 120 part_over 4096 || fail "SIGINT to the group: no frames written: $(cat err)"
   local pgid
   pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
   kill -INT -- "-$pgid"
-  wait_exit "$pid" 20; local rc=$?
+  wait_exit "$pid" 120; local rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "SIGINT to the group: status $rc: $(cat err)"
   [ -s g.mp4 ] && ffprobe -v error -show_entries format=duration -of csv=p=0 g.mp4 >/dev/null ||
@@ -71,47 +112,48 @@ case_group_interrupt() {
 
 # 4. An ffmpeg that takes nothing and never ends, one that takes
 # everything and never ends, and one that is stopped: a signal ends the
-# run within a second, ffmpeg is killed, nothing is left; without a
-# signal, 30 s without progress is a failed recording.
+# run without waiting for the stall limit (set far beyond the checks' hang
+# guard, so a run that waited for it fails), ffmpeg is killed, nothing is
+# left; without a signal, the stall limit without progress (here 3 s) is a
+# failed recording.
 case_stuck_ffmpeg() {
   fresh
-  mkdir fake
-  printf '#!/bin/sh\nexec sleep 1000\n' > fake/ffmpeg
-  chmod +x fake/ffmpeg
-  PATH="$tmp/c/fake:$PATH" "$bin" --record s.mp4 --quiet 2>err & pid=$!
-  sleep 2
+  local hurried="cannot record: ffmpeg did not finish when the run was asked to end, and was killed" ff rc
+  fake_ffmpeg "exec sleep 1000"
+  ZANTRIVO_TEST_STALL_SECONDS=600 PATH="$tmp/c/fake:$PATH" "$bin" --record s.mp4 --quiet 2>err & pid=$!
+  ff=$(fake_pid) || fail "stuck ffmpeg: not started: $(cat err)"
   kill -TERM "$pid"
-  local t0=$SECONDS
-  wait_exit "$pid" 3; local rc=$?
+  wait_exit "$pid" 120; rc=$?
   pid=""
   [ $rc -eq 143 ] || fail "stuck ffmpeg, SIGTERM: status $rc: $(cat err)"
-  [ $((SECONDS - t0)) -le 2 ] || fail "stuck ffmpeg, SIGTERM: took $((SECONDS - t0)) s"
-  one_line err "cannot record: ffmpeg did not finish when the run was asked to end, and was killed" ||
-    fail "stuck ffmpeg, SIGTERM: said: $(cat err)"
+  one_line err "$hurried" || fail "stuck ffmpeg, SIGTERM: said: $(cat err)"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stuck ffmpeg: left $(ls -A)"
-  no_process "sleep 1000" || fail "stuck ffmpeg: still running"
+  wait_for 60 gone_here "$ff" || fail "stuck ffmpeg: still running"
 
   # Stopped mid-run: the pipes fill; SIGINT still ends the run at once.
-  env --default-signal=INT "$bin" --record t.mp4 --quiet 2>err & pid=$!
-  sleep 2
-  local ff
-  ff=$(pgrep -P "$pid" ffmpeg)
+  ZANTRIVO_TEST_STALL_SECONDS=600 env --default-signal=INT "$bin" --record t.mp4 --quiet 2>err & pid=$!
+  wait_for 120 part_over 4096 || fail "stopped ffmpeg: no frames written: $(cat err)"
+  ff=$(pgrep -P "$pid" ffmpeg) || fail "stopped ffmpeg: no ffmpeg under the run"
   kill -STOP "$ff"
-  sleep 1
+  wait_for 60 stopped "$ff" || fail "stopped ffmpeg: not stopped"
   kill -INT "$pid"
-  wait_exit "$pid" 3; rc=$?
+  wait_exit "$pid" 120; rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "stopped ffmpeg, SIGINT: status $rc: $(cat err)"
-  ! kill -0 "$ff" 2>/dev/null || fail "stopped ffmpeg: still there"
+  one_line err "$hurried" || fail "stopped ffmpeg, SIGINT: said: $(cat err)"
+  wait_for 60 gone_here "$ff" || fail "stopped ffmpeg: still there"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stopped ffmpeg: left $(ls -A)"
 
-  # Takes every byte, never ends: after 30 s without progress, a failure.
-  printf '#!/bin/sh\ncat <&3 >/dev/null & cat <&4 >/dev/null & wait\nexec sleep 1001\n' > fake/ffmpeg
-  PATH="$tmp/c/fake:$PATH" timeout 60 "$bin" --record u.mp4 --frames 50 --quiet 2>err; rc=$?
+  # Takes every byte, never ends: after the stall limit without progress,
+  # a failure.
+  fake_ffmpeg "cat <&3 >/dev/null & cat <&4 >/dev/null & wait
+exec sleep 1001"
+  ZANTRIVO_TEST_STALL_SECONDS=3 PATH="$tmp/c/fake:$PATH" timeout 120 "$bin" --record u.mp4 --frames 50 --quiet 2>err
+  rc=$?
   [ $rc -eq 1 ] || fail "endless ffmpeg: status $rc: $(cat err)"
-  one_line err "cannot record: ffmpeg made no progress for 30 s, and was killed" ||
+  one_line err "cannot record: ffmpeg made no progress for 3 s, and was killed" ||
     fail "endless ffmpeg: said: $(cat err)"
-  no_process "sleep 1001" || fail "endless ffmpeg: still running"
+  wait_for 60 gone_here "$(cat fake/ffmpeg.pid)" || fail "endless ffmpeg: still running"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "endless ffmpeg: left $(ls -A)"
 }
 
@@ -164,9 +206,9 @@ case_early_term() {
   local d rc
   for d in 0.002 0.005 0.01 0.02 0.04 0.08; do
     "$bin" --wav "w$d.wav" 2>/dev/null & pid=$!
-    sleep "$d"
+    sleep "$d"  # pacing: the signal at that moment of the start, whatever it is doing
     kill -TERM "$pid"
-    wait_exit "$pid" 10; rc=$?
+    wait_exit "$pid" 60; rc=$?
     pid=""
     [ $rc -eq 143 ] || fail "SIGTERM after $d s: status $rc"
     [ ! -e "w$d.wav" ] || wav_complete "w$d.wav" || fail "SIGTERM after $d s: an incomplete WAV"
@@ -181,17 +223,18 @@ case_early_term_record() {
   local i rc
   for i in $(seq 40); do
     "$bin" --record r.mp4 --quiet 2>err & pid=$!
-    sleep "0.00$((i % 10))"
+    sleep "0.00$((i % 10))"  # pacing: the signal at that moment of the start
     kill -TERM "$pid" 2>/dev/null
-    wait_exit "$pid" 10; rc=$?
+    wait_exit "$pid" 60; rc=$?
     pid=""
     # 0: the signal came while the shell was still starting the program,
     # whose handler then lost it with the exec (the shell's race, not ours).
     [ $rc -eq 143 ] || { [ $rc -eq 0 ] && [ ! -s err ]; } || fail "SIGTERM $i to a recording: status $rc: $(cat err)"
   done
-  sleep 0.5
   no_temporaries . || fail "early SIGTERM to a recording: left $(ls -A)"
-  no_process "file:.zantrivo-" || fail "early SIGTERM to a recording: ffmpeg left running"
+  # An ffmpeg a run had not waited for yet dies with it (killed when its
+  # parent ends), and is gone once reaped.
+  wait_for 60 no_ffmpeg_here || fail "early SIGTERM to a recording: ffmpeg left running"
 }
 
 # 10. A start that fails touches no file.
@@ -216,16 +259,17 @@ case_failed_start() {
 case_hup_quit() {
   fresh
   "$bin" --wav w.wav 2>/dev/null & pid=$!
-  sleep 2
+  wait_for 60 part_over 44 || fail "SIGHUP: no sound captured"
   kill -HUP "$pid"
-  wait_exit "$pid" 10; local rc=$?
+  wait_exit "$pid" 60; local rc=$?
   pid=""
   [ $rc -eq 129 ] || fail "SIGHUP: status $rc"
   wav_complete w.wav && [ "$(stat -c %s w.wav)" -gt 44 ] || fail "SIGHUP: the WAV is not complete"
   env --default-signal=QUIT "$bin" --dump-frames dd --keys 60:p 2>/dev/null & pid=$!
-  sleep 2
+  # Signalled in the pause, which comes right after presentation 60.
+  wait_for 60 test -e dd/frame-00060.ppm || fail "SIGQUIT: presentation 60 not dumped"
   kill -QUIT "$pid"
-  wait_exit "$pid" 10; rc=$?
+  wait_exit "$pid" 60; rc=$?
   pid=""
   [ $rc -eq 131 ] || fail "SIGQUIT: status $rc"
   [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGQUIT: a frame dump cut short"
@@ -270,9 +314,16 @@ case_fifo() {
   mkdir dd
   mkfifo dd/frame-00003.ppm
   env --default-signal=INT "$bin" --headless --frames 10 --dump-frames dd 2>err & pid=$!
-  sleep 1
+  # Blocked opening the FIFO for writing (where the kernel hides the wait
+  # channel it reads 0: then the frame before it is the sign).
+  on_fifo() {
+    local w
+    w=$(cat "/proc/$pid/wchan" 2>/dev/null)
+    [ -e dd/frame-00002.ppm ] && { [ "$w" = wait_for_partner ] || [ "$w" = 0 ]; }
+  }
+  wait_for 60 on_fifo || fail "a dump onto a FIFO: not waiting on it: $(cat err)"
   kill -INT "$pid"
-  wait_exit "$pid" 5; local rc=$?
+  wait_exit "$pid" 60; local rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "SIGINT while a dump waits on a FIFO: status $rc: $(cat err)"
   [ -p dd/frame-00003.ppm ] || fail "the FIFO was replaced"
@@ -318,7 +369,7 @@ case_sigkill() {
     for args in "--wav w.wav" "--dump-frames dd" "--screenshot-at 120,121,122,123,124,125" "--record v.mkv --quiet"; do
       rm -rf w.wav v.mkv dd zantrivo-*.png
       "$bin" --headless --frames 4000 $args 2>/dev/null & pid=$!
-      sleep "0.$((RANDOM % 4))$((RANDOM % 10))"
+      sleep "0.$((RANDOM % 4))$((RANDOM % 10))"  # pacing: the kill at a random moment
       kill -KILL "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
       pid=""
@@ -333,7 +384,8 @@ case_sigkill() {
       done
     done
   done
-  sleep 0.5  # ffmpeg follows its parent
+  # ffmpeg follows its parent: killed when it ends.
+  wait_for 60 no_ffmpeg_here || fail "SIGKILL: ffmpeg outlived the run"
   "$bin" --headless --frames 130 --wav w.wav --dump-frames dd --screenshot-at 125 || fail "a run after the kills"
   wav_complete w.wav && [ -e zantrivo-00125.png ] || fail "a run after the kills: outputs missing"
 }

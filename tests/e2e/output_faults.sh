@@ -7,15 +7,16 @@
 set -u
 bin=$(realpath "$1")
 . "$(dirname "$0")/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy} SDL_DISKAUDIOFILE=/dev/null
-tmp=$(mktemp -d)
+window_check "$0" "$@"
 ro=$tmp/ro full=$tmp/full
 mkdir "$ro" "$full"
+# The mounts go first, then whatever window_check does at exit.
+eval "set -- $(trap -p EXIT)"
+window_exit=${3:-}
 cleanup() {
   mountpoint -q "$ro" && umount "$ro"
   mountpoint -q "$full" && umount "$full"
-  rm -rf "$tmp"
+  eval "$window_exit"
 }
 trap cleanup EXIT
 
@@ -60,18 +61,28 @@ expect() {
   echo "ok: $err"
 }
 
-# F12 in the window: the line, and the show goes on until Escape, which
-# then ends it with status 1.
+# The window has shown a presentation: before the first it is all black,
+# so a lit pixel means one has been drawn (F12 then has a picture to write).
+presented() {
+  local w
+  w=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1) && [ -n "$w" ] &&
+    import -window "$w" "$tmp/lit.png" 2>/dev/null &&
+    [ "$(convert "$tmp/lit.png" -format '%[fx:maxima>0]' info:)" = 1 ]
+}
+
+# F12 in the window, once it shows a presentation: the line, and the show
+# goes on until Escape, which then ends it with status 1. The waits are
+# for events; their limits only guard against a hang.
 f12() {
   local dir=$1 line=$2 rc
   "$bin" --mute --screenshot-dir "$dir" 2>"$tmp/err" & pid=$!
   wait_window || fail "F12: no window"
-  sleep 2
+  wait_for 60 presented || fail "F12 into $dir: nothing presented"
   press F12
-  wait_for 5 grep -q "screenshot" "$tmp/err" || fail "F12 into $dir: nothing said"
+  wait_for 60 grep -q "screenshot" "$tmp/err" || fail "F12 into $dir: nothing said"
   kill -0 "$pid" 2>/dev/null || fail "F12 into $dir: the show ended"
   press Escape
-  wait_exit "$pid" 20; rc=$?
+  wait_exit "$pid" 60; rc=$?
   pid=""
   [ $rc -eq 1 ] || fail "F12 into $dir: Escape after it: status $rc, wanted 1"
   [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -Eq "^zantrivo: $line\$" "$tmp/err" ||

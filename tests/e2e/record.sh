@@ -48,6 +48,22 @@ EOF
 probe() {  # file, stream, entries
   ffprobe -v error -select_streams "$2" -show_entries "$3" -of csv=p=0 "$1"
 }
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false
+# after SECONDS, a limit that only guards against a hang.
+wait_until() {
+  local until=$(( SECONDS + $1 ))
+  shift
+  until "$@"; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+    sleep 0.1  # polling
+  done
+}
+# part_grown DIR: the recording's temporary there holds more than a
+# header: ffmpeg has taken frames, encoded them and written them.
+part_grown() { find "$1" -maxdepth 1 -name '.zantrivo-*.part' -size +4096c | grep -q .; }
+# The ffmpeg under the run PID, once it has written frames.
+recording() { child=$(pgrep -P "$1" ffmpeg) && part_grown "$2"; }
+gone() { local state; state=$(ps -o stat= -p "$1" | cut -c1); [ -z "$state" ] || [ "$state" = Z ]; }
 # Fails unless the directory holds exactly the names given.
 only_in() {
   local dir=$1 want
@@ -172,12 +188,7 @@ expect_failure "ffmpeg was killed by signal 25 (SIGXFSZ)" \
 "$bin" --record "$tmp/fail/x.mkv" --quiet 2>"$tmp/err" &
 pid=$!
 child=
-for _ in $(seq 100); do
-  child=$(pgrep -P $pid ffmpeg) && [ -n "$(ls -A "$tmp/fail")" ] && break
-  sleep 0.1
-done
-[ -n "$child" ] || fail "SIGKILL: no ffmpeg under a recording"
-sleep 0.5
+wait_until 120 recording $pid "$tmp/fail" || fail "SIGKILL: no ffmpeg under a recording, or no frames written"
 kill -KILL "$child"
 wait $pid; rc=$?
 [ $rc -eq 1 ] || fail "ffmpeg killed: status $rc"
@@ -190,22 +201,15 @@ only_in "$tmp/rename" dir.mkv
 
 # SIGTERM mid-run ends the show within a frame and finalizes what was
 # recorded so far: status 143, ffmpeg gone, a playable file and no part left.
-"$bin" --record "$tmp/fail/x.mp4" --quiet &
+"$bin" --record "$tmp/fail/x.mp4" --quiet 2>"$tmp/err" &
 pid=$!
-for _ in $(seq 100); do
-  part=$(ls -A "$tmp/fail")
-  [ -n "$part" ] && [ -n "$(pgrep -P $pid ffmpeg)" ] && break
-  sleep 0.1
-done
-child=$(pgrep -P $pid ffmpeg)
-[ -n "$child" ] || fail "no ffmpeg under a recording"
-sleep 0.5
+child=
+wait_until 120 recording $pid "$tmp/fail" || fail "no ffmpeg under a recording, or no frames written"
 kill -TERM $pid
 wait $pid; rc=$?
-[ $rc -eq 143 ] || fail "SIGTERM: status $rc"
-gone() { local state; state=$(ps -o stat= -p "$1" | cut -c1); [ -z "$state" ] || [ "$state" = Z ]; }
-for _ in $(seq 50); do gone "$child" && break; sleep 0.1; done
-gone "$child" || { kill -KILL "$child"; fail "ffmpeg outlived the recording"; }
+[ $rc -eq 143 ] || fail "SIGTERM: status $rc: $(cat "$tmp/err")"
+[ ! -s "$tmp/err" ] || fail "SIGTERM: said: $(cat "$tmp/err")"
+wait_until 60 gone "$child" || { kill -KILL "$child"; fail "ffmpeg outlived the recording"; }
 only_in "$tmp/fail" x.mp4
 frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/fail/x.mp4")
 [ "${frames:-0}" -gt 0 ] || fail "SIGTERM: the finalized recording has no frames"

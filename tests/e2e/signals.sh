@@ -16,17 +16,33 @@ complete_wav() {
   [ "$riff" -eq $((size - 8)) ] && [ "$data" -eq $((size - 44)) ] && [ "$data" -gt 0 ]
 }
 
-# signalled NAME SIGNAL WANT ARGS...: start, wait, signal, check. A
+# Every wait is for an event; the limits only guard against a hang.
+# captured PID [BYTES]: the run's WAV, still under its temporary name, holds
+# more than BYTES (the header: 44) of sound.
+captured() {
+  local f size
+  for f in "$tmp"/.zantrivo-"$1"-*.part; do
+    size=$(stat -c %s "$f" 2>/dev/null) && [ "$size" -gt "${2:-44}" ] && return 0
+  done
+  return 1
+}
+part_size() { stat -c %s "$tmp"/.zantrivo-"$1"-*.part 2>/dev/null | head -n1; }
+
+# signalled NAME SIGNAL WANT ARGS...: start, wait for sound captured (and,
+# with --keys 5:p, for the pause after presentation 5), signal, check. A
 # script's background job inherits SIGINT and SIGQUIT ignored, and the
 # program leaves them so; a terminal's job gets them as they are.
 signalled() {
   local name=$1 sig=$2 want=$3
   shift 3
-  env --default-signal=INT,QUIT "$bin" --wav "$tmp/$name.wav" "$@" & pid=$!
-  sleep 2
+  local dump=()
+  case " $* " in *" --keys 5:p "*) dump=(--dump-frames "$tmp/$name");; esac
+  env --default-signal=INT,QUIT "$bin" --wav "$tmp/$name.wav" "${dump[@]}" "$@" & pid=$!
+  wait_for 60 captured "$pid" || fail "$name: no sound captured"
+  [ ${#dump[@]} -eq 0 ] || wait_for 60 test -e "$tmp/$name/frame-00005.ppm" || fail "$name: presentation 5 not shown"
   kill -0 "$pid" 2>/dev/null || fail "$name: ended before the signal"
   kill "-$sig" "$pid"
-  wait_exit "$pid" 2
+  wait_exit "$pid" 60
   local status=$?
   pid=""
   [ "$status" -eq "$want" ] || fail "$name: status $status after SIG$sig, wanted $want"
@@ -40,13 +56,17 @@ signalled paused-term TERM 143 --keys 5:p
 
 # Inherited as ignored, SIGINT stays ignored (nohup and background jobs
 # count on it); SIGTERM still ends the run.
+# Once the run is under way and after the SIGINT, it goes on capturing:
+# another 64 KiB of sound, where a SIGINT taken would end it within a frame.
 "$bin" --headless --frames 100000000 --wav "$tmp/ignored.wav" & pid=$!
-sleep 1
+wait_for 60 captured "$pid" || fail "ignored SIGINT: no sound captured"
 kill -INT "$pid"
-sleep 1
+before=$(part_size "$pid")
+on_after_int() { ! kill -0 "$pid" 2>/dev/null || captured "$pid" $(( ${before:-0} + 65536 )); }
+wait_for 60 on_after_int || fail "ignored SIGINT: the run neither ended nor went on"
 kill -0 "$pid" 2>/dev/null || fail "an inherited ignored SIGINT ended the run"
 kill -TERM "$pid"
-wait_exit "$pid" 2
+wait_exit "$pid" 60
 status=$?
 pid=""
 [ "$status" -eq 143 ] || fail "ignored SIGINT, then SIGTERM: status $status"

@@ -153,6 +153,30 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
   }
 }
 
+// The tests' stall limit: whole seconds, unset or empty the default.
+TEST(Record, StallLimitFromTheEnvironment) {
+  const struct {
+    const char* value;  // null: unset
+    bool ok;
+    int32_t seconds;
+  } cases[] = {
+      {nullptr, true, 30}, {"", true, 30},    {"3", true, 3},      {"86400", true, 86400},
+      {"0", false, 30},    {"-1", false, 30}, {"86401", false, 30}, {"1.5", false, 30},
+      {" 2", false, 30},   {"2s", false, 30}, {"99999999999", false, 30},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value ? c.value : "(unset)");
+    int32_t seconds = -1;
+    std::string error;
+    EXPECT_EQ(record_stall_seconds(c.value, seconds, error), c.ok);
+    EXPECT_EQ(seconds, c.seconds);
+    if (!c.ok) {
+      EXPECT_EQ(error, std::string("bad value for ZANTRIVO_TEST_STALL_SECONDS: '") + c.value +
+                           "' (a whole number of seconds from 1 to 86400)");
+    }
+  }
+}
+
 TEST(Record, WithoutFfmpegOnPathNothingStartsOrStays) {
   const std::string empty = fresh_dir("empty"), out = fresh_dir("out-none");
   OnlyOnPath path(empty);
@@ -264,6 +288,35 @@ TEST(Record, FfmpegFailuresNameTheCauseAndLeaveNoFile) {
     EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     EXPECT_TRUE(entries(out).empty());
   }
+  sys_reset();
+  sys_set_exit_hook(nullptr);
+}
+
+// An ffmpeg that sleeps and takes nothing: once the pipes are full, the
+// stall limit (here a second) without progress ends the run, naming it.
+TEST(Record, AStalledFfmpegEndsTheRunAfterTheLimit) {
+  const std::string bin = fresh_dir("bin-stall"), out = fresh_dir("out-stall");
+  fake_ffmpeg(bin, "exec sleep 1000");
+  OnlyOnPath path(bin);
+  sys_reset();
+  sys_set_exit_hook([](int status) { throw Exit{status}; });
+  VideoRecorder rec;
+  std::string error;
+  RecordSettings settings{out + "/show.mp4", 256, 256, 0, false};
+  settings.stall_seconds = 1;
+  ASSERT_TRUE(rec.start(settings, error)) << error;
+  std::vector<uint32_t> pixels(256 * 256);
+  int status = 0;
+  testing::internal::CaptureStderr();
+  try {
+    for (int f = 0; f < 1000; ++f) rec.frame(pixels.data(), 256, 256);
+  } catch (const Exit& e) {
+    status = e.status;
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(said, "zantrivo: cannot record: ffmpeg has taken nothing for 1 s\n");
+  EXPECT_TRUE(entries(out).empty());
   sys_reset();
   sys_set_exit_hook(nullptr);
 }
