@@ -17,10 +17,11 @@ and scene one's set-up (so for as long as that set-up takes: none of it in
 the headless run), may come before the second bar, for any length; it is
 recognised by its samples, composed here as the show composes it
 (tools/check_startup.py), and only when the capture holds something other
-than the second bar after the noise. Every change of sound must fall on a boundary of the device's buffers, so
-no buffer ever mixes two bars, and at least one bar must be heard whole,
-each of its 44 100 samples equal to the reference's. Prints what it found
-(how much of each bar, in whole loops); status 0 when it holds.
+than the second bar after the noise. Every change of sound must fall on a
+boundary of the device's buffers, so no buffer ever mixes two bars, and at
+least one bar must be heard whole, each of its 44 100 samples equal to the
+reference's. Prints what it found (how much of each bar, in whole loops);
+status 0 when it holds.
 """
 import os
 import struct
