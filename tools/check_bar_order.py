@@ -10,15 +10,20 @@ the second bar at presentation 98, then one at the start of every scene
 is the --wav capture of a run in a real window, DEVICE.raw optionally what
 SDL's disk audio driver wrote for that run (signed 16-bit mono).
 
-The capture must read: the noise loop from its first sample, then each bar
-from its first sample, looping, in the order of the scenes; at most one
-short stretch of something else (the first bar, which plays only between
-the end of start-up and scene one's set-up) may come before the second bar.
-Every change of sound must fall on a boundary of the device's buffers, so
-no buffer ever mixes two bars, and at least one bar must be heard whole,
-each of its 44 100 samples equal to the reference's. Prints what it found
-(how much of each bar, in whole loops); status 0 when it holds.
+The capture must read, from its first sound: the noise loop from its
+first sample, then each bar from its first sample, looping, in the order
+of the scenes. The first bar, which plays only between the end of start-up
+and scene one's set-up (so for as long as that set-up takes: none of it in
+the headless run), may come before the second bar, for any length; it is
+recognised by its samples, composed here as the show composes it
+(tools/check_startup.py), and only when the capture holds something other
+than the second bar after the noise. Every change of sound must fall on a
+boundary of the device's buffers, so no buffer ever mixes two bars, and at
+least one bar must be heard whole, each of its 44 100 samples equal to the
+reference's. Prints what it found (how much of each bar, in whole loops);
+status 0 when it holds.
 """
+import os
 import struct
 import sys
 
@@ -47,6 +52,25 @@ def reference_bars(ref):
     return bars
 
 
+def first_bar():
+    """The first bar, composed as the show does at the end of start-up
+    (tools/check_startup.py: the seeded generator, the faded instrument
+    bank, then four patterns), as 16-bit samples."""
+    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+    import check_startup as cs
+    R = cs.R
+    R.seed(1158689141)
+    R.draws = 0
+    R.r15()
+    for _ in range(3):
+        R.r30()
+    bank = []
+    for instrument in cs.build_bank():
+        cs.fade(instrument)
+        bank.append(instrument)
+    return [cs.to16(v) for v in cs.compose_bars(bank, 1)[0]]
+
+
 def main(argv):
     if len(argv) not in (3, 4):
         print(__doc__)
@@ -67,47 +91,51 @@ def main(argv):
         ok = ok and same and n > 0
 
     bars = reference_bars(ref)
+    # The first bar plays from the end of start-up to scene one's set-up,
+    # which the headless run does at once: it is heard only in a window, for
+    # as long as that set-up takes, and is composed here to be known.
+    bars.insert(1, None)
+    names = ["noise", "bar 1"] + ["bar %d" % (k + 1) for k in range(1, len(bars) - 1)]
+
+    def bar(k):
+        if bars[k] is None:
+            bars[k] = first_bar()
+        return bars[k]
+
+    def starts(k, at):
+        probe = cap[at:at + 256]
+        return len(probe) > 0 and probe == bar(k)[:len(probe)]
+
     cur, phase, p = 0, 0, 0
-    order, switches, foreign = [0], [], 0
+    order, switches = [0], []
     # Silence before the device first had something to play.
     while p < len(cap) and cap[p] == 0 and bars[0][0] != 0:
         p += 1
     lead = p
-    runs = [[0, lead, None]]  # each bar heard: which, first sample, end
+    runs = [[0, lead, None]]  # each sound heard: which, first sample, end
     while p < len(cap):
-        if cap[p] == bars[cur][phase % L]:
+        if cap[p] == bar(cur)[phase % L]:
             p += 1
             phase += 1
             continue
-        nxt = cur + 1
-        probe = cap[p:p + 256]
-        if nxt < len(bars) and probe == bars[nxt][:len(probe)]:
-            switches.append(p)
-            cur, phase = nxt, 0
+        # The next sound, from its first sample; the first bar may be
+        # skipped. It may have begun a few samples back where its first
+        # values happen to equal the old sound's.
+        nexts = [k for k in ([2, 1] if cur == 0 else [cur + 1]) if k < len(bars)]
+        back = max(runs[-1][1] + 1, p - 255)
+        at = next(((k, s) for k in nexts for s in range(p, back - 1, -1) if starts(k, s)), None)
+        if at:
+            cur, s = at
+            switches.append(s)
+            phase = p - s
             order.append(cur)
-            runs[-1][2] = p
-            runs.append([cur, p, None])
+            runs[-1][2] = s
+            runs.append([cur, s, None])
             continue
-        # Something that is not the next bar: allowed once, briefly, before bar 2.
-        if cur == 0 and foreign == 0:
-            q = p
-            while q < len(cap) and q - p <= 4096 and cap[q:q + 256] != bars[1][:len(cap[q:q + 256])]:
-                q += 1
-            if q - p <= 4096:
-                print("a stretch of %d samples at %d before the second bar (the first bar)" % (q - p, p))
-                switches.append(p)
-                foreign, p = q - p, q
-                switches.append(q)
-                cur, phase = 1, 0
-                order.append(1)
-                runs[-1][2] = switches[-2]
-                runs.append([1, q, None])
-                continue
-        print("FAIL: at sample %d the capture is neither bar %d at its sample %d nor the start of the next bar"
-              % (p, cur + 1, phase % L))
+        print("FAIL: at sample %d the capture is neither %s at its sample %d nor the start of %s"
+              % (p, names[cur], phase % L, " or ".join(names[k] for k in nexts) or "another bar"))
         ok = False
         break
-    names = ["noise"] + ["bar %d" % (k + 1) for k in range(1, len(bars))]
     print("%d samples, %d of silence first; heard: %s" % (len(cap), lead, ", ".join(names[k] for k in order)))
     # Every sample above matched the headless bar at its place; say how
     # much of each bar that was, counted from its first sample.
@@ -115,9 +143,10 @@ def main(argv):
     whole = 0
     for k, start, end in runs:
         n = end - start
-        if k > 0:
+        if k > 1:
             whole = max(whole, n // L)
-        print("%s: %d samples from its first, %d whole loops, equal to the headless capture's" % (names[k], n, n // L))
+        print("%s: %d samples from its first, %d whole loops, equal to %s" % (
+            names[k], n, n // L, "the bar as composed here" if k == 1 else "the headless capture's"))
     if ok and whole == 0:
         print("FAIL: no bar was heard whole")
         ok = False
@@ -132,7 +161,7 @@ def main(argv):
         if g < 256:
             print("FAIL: a change of sound falls inside a device buffer")
             ok = False
-    if len(order) < 3:
+    if len([k for k in order if k > 1]) < 2:
         print("FAIL: fewer than two bars were heard")
         ok = False
     print("OK" if ok else "FAILED")

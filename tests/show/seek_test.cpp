@@ -4,7 +4,11 @@
 // a run that started there after the same keys shows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <map>
+#include <string>
+#include <vector>
 
 #include "show_harness.hpp"
 
@@ -41,28 +45,54 @@ void expect_frames(const Recording& whole, const Recording& part, int64_t from, 
     ASSERT_EQ(part.frames.at(p), whole.frames.at(p)) << "presentation " << p << " differs";
   }
 }
+
+struct LateStart {
+  const char* what;
+  std::string keys;
+  int64_t start, frames;
+};
+
+const LateStart late_starts[] = {
+    {"the first frame of scene two", "", 1162, 1200},
+    {"inside scene two's grey fade", "", 1140, 1170},
+    {"inside the start-up", "", 40, 140},
+    {"the first presentation", "", 1, 60},
+    {"the last presentation", "", 1300, 1300},
+    {"the second cycle, in scene three", "", 4943 + 1912 - 97 + 10, 4943 + 1912 - 97 + 40},
+    {"inside a pause of the key script", "300:p,305:w,310:p", 301, 340},
+    {"after a Space and a switch", "200:space,240:g,260:4", 400, 440},
+};
+
+// One test case for each key script of the table: the rows that share a
+// script share its whole run, and the scripts run side by side.
+struct Script {
+  std::string keys;
+};
+
+std::vector<Script> scripts() {
+  std::vector<Script> out;
+  for (const auto& c : late_starts)
+    if (std::none_of(out.begin(), out.end(), [&](const Script& s) { return s.keys == c.keys; }))
+      out.push_back({c.keys});
+  return out;
+}
+
+// As the ctest case's name: SeekLateStart.ShowsAndPlays.../keys_300_p_305_w_310_p.
+void PrintTo(const Script& s, std::ostream* os) {
+  if (s.keys.empty()) *os << "keyless";
+  else *os << "keys_";
+  for (char c : s.keys) *os << (std::isalnum(uint8_t(c)) ? c : '_');
+}
+
+class SeekLateStart : public testing::TestWithParam<Script> {};
 }  // namespace
 
-TEST(Seek, StartingLateShowsAndPlaysWhatAWholeRunDoesFromThere) {
-  const struct {
-    const char* what;
-    std::string keys;
-    int64_t start, frames;
-  } cases[] = {
-      {"the first frame of scene two", "", 1162, 1200},
-      {"inside scene two's grey fade", "", 1140, 1170},
-      {"inside the start-up", "", 40, 140},
-      {"the first presentation", "", 1, 60},
-      {"the last presentation", "", 1300, 1300},
-      {"the second cycle, in scene three", "", 4943 + 1912 - 97 + 10, 4943 + 1912 - 97 + 40},
-      {"inside a pause of the key script", "300:p,305:w,310:p", 301, 340},
-      {"after a Space and a switch", "200:space,240:g,260:4", 400, 440},
-  };
-  std::map<std::string, Recording> whole;
-  for (const auto& c : cases) {
+TEST_P(SeekLateStart, ShowsAndPlaysWhatAWholeRunDoesFromThere) {
+  const std::string& keys = GetParam().keys;
+  const Recording w = record(1, 4943 + 1912, keys);
+  for (const auto& c : late_starts) {
+    if (c.keys != keys) continue;
     SCOPED_TRACE(c.what);
-    if (!whole.count(c.keys)) whole[c.keys] = record(1, 4943 + 1912, c.keys);
-    const Recording& w = whole[c.keys];
     const Recording part = record(c.start, c.frames, c.keys);
     expect_frames(w, part, c.start, c.frames);
     const size_t from = size_t(c.start - 1) * per_presentation;
@@ -70,6 +100,8 @@ TEST(Seek, StartingLateShowsAndPlaysWhatAWholeRunDoesFromThere) {
     EXPECT_TRUE(std::equal(part.sound.begin(), part.sound.end(), w.sound.begin() + std::ptrdiff_t(from)));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(, SeekLateStart, testing::ValuesIn(scripts()));
 
 TEST(Seek, EachSceneByNumber) {
   const Recording whole = record(1, 4943);

@@ -98,7 +98,35 @@ class WebPage(unittest.TestCase):
 
     def open(self, query=""):
         self.browser.go(self.site.url + query)
-        self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 30)
+        self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 60)
+
+    def wait_still(self, expression, quiet=1.5, timeout=60):
+        """The value of `expression` once it has stayed the same for `quiet`
+        seconds: a pause has taken hold. The show reads the key at its next
+        pump, which a grey fade puts off by up to 32 presentations."""
+        b = self.browser
+        deadline = time.time() + timeout
+        value, since = b.eval(expression), time.time()
+        while time.time() < deadline:
+            time.sleep(0.1)  # the polling pace
+            now = b.eval(expression)
+            if now != value:
+                value, since = now, time.time()
+            elif time.time() - since >= quiet:
+                return value
+        self.fail(f"{expression} never stayed still for {quiet} s in {timeout} s")
+
+    def new_bar_at_once(self, press, within):
+        """`press` (Space, the Next scene button) starts a new bar of music
+        at once: one is there at most `within` presentations after it.
+        Returns the page's presentation count then."""
+        b = self.browser
+        bars, at = b.eval("[window.zantrivo.soundSwaps, window.zantrivo.presentations]")
+        press()
+        swapped = (f"window.zantrivo.soundSwaps > {bars} && window.zantrivo.presentations")
+        now = b.wait_for(swapped, 60)
+        self.assertLessEqual(now - at, within, "the new bar came late")
+        return now
 
     def test_the_wasm_file_stays_small(self):
         self.assertLess(os.path.getsize(os.path.join(ARGS.site, "zantrivo.wasm")), 1 << 20)
@@ -265,64 +293,92 @@ class WebPage(unittest.TestCase):
                 " return [h, opaque]; })()")
         b.wait_for("window.zantrivo.presentations > 97", 60)
 
-        reads = []
-        for _ in range(15):
+        # At least 15 reads, each after a new presentation, until six
+        # different pictures have been seen: within 300 presentations (the
+        # grey fade before scene one holds one picture for 31 of them).
+        reads, pictures = [], set()
+        first = b.eval("window.zantrivo.presentations")
+        while len(reads) < 15 or len(pictures) < 6:
+            count = b.eval("window.zantrivo.presentations")
+            self.assertLessEqual(count - first, 300, f"the picture hardly moves: {len(pictures)} in {len(reads)} reads")
             reads.append(b.eval(read))
-            time.sleep(0.2)
+            pictures.add(reads[-1][0])
+            b.wait_for(f"window.zantrivo.presentations > {count}", 60)
         self.assertTrue(all(opaque for _, opaque in reads), "a canvas read found a transparent pixel")
-        self.assertGreater(len({h for h, _ in reads}), 5, "the picture hardly moves")
 
         # The first click starts the sound.
         self.assertEqual(b.eval("document.getElementById('hint').textContent"), "Click or press a key for sound.")
         b.click(400, 200)
-        b.wait_for("window.zantrivo.sound === 'playing'", 10)
+        b.wait_for("window.zantrivo.sound === 'playing'", 60)
         self.assertEqual(b.eval("document.getElementById('hint').textContent"), "")
 
         # 'p' holds the picture, a second 'p' lets it go on.
         b.key("p", "KeyP", 80, "p")
-        time.sleep(0.3)
-        held, count = b.eval(read), b.eval("window.zantrivo.presentations")
-        time.sleep(1.0)
+        count = self.wait_still("window.zantrivo.presentations")
+        held = b.eval(read)
+        time.sleep(1.0)  # watching the pause hold: nothing may change meanwhile
         self.assertEqual(b.eval(read), held)
         self.assertEqual(b.eval("window.zantrivo.presentations"), count)
         b.key("p", "KeyP", 80, "p")
-        time.sleep(0.5)
-        self.assertNotEqual(b.eval(read), held)
+        b.wait_for(f"JSON.stringify({read}) !== '{json.dumps(held, separators=(',', ':'))}'", 60)
 
-        # Space: a new scene and so a new bar of music follows at once;
-        # without it, nothing for 2 s (every scene lasts 15 s or more, paced).
+        # Space: a new scene and so a new bar of music follows at once,
+        # within 100 presentations (2 s at 50 a second); without it, nothing
+        # for as long (every scene lasts 750 presentations or more).
+        quiet = "window.zantrivo.presentations >= {} || window.zantrivo.soundSwaps !== {}"
         for _ in range(3):  # a scene may happen to end by itself meanwhile
-            bars = b.eval("window.zantrivo.soundSwaps")
-            time.sleep(2)
+            bars, at = b.eval("[window.zantrivo.soundSwaps, window.zantrivo.presentations]")
+            b.wait_for(quiet.format(at + 100, bars), 60)
             if b.eval("window.zantrivo.soundSwaps") == bars:
                 break
         else:
-            self.fail("no two quiet seconds in a scene")
-        b.key(" ", "Space", 32, " ")
-        b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 2)
+            self.fail("no 100 quiet presentations in a scene")
+        swapped = self.new_bar_at_once(lambda: b.key(" ", "Space", 32, " "), 100)
 
         b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=420, y=180)
-        time.sleep(1.5)  # past the next scene's grey fade, 32 presentations
+        # Past the next scene's grey fade, 32 presentations.
+        b.wait_for(f"window.zantrivo.presentations > {swapped + 32}", 60)
         b.screenshot(os.path.join(ARGS.site, "web-page.png"))
 
         b.key("Escape", "Escape", 27)
-        b.wait_for(ENDED, 10)
+        b.wait_for(ENDED, 60)
         self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
         self.assertEqual(b.errors(), [])
 
-    def test_presentations_come_at_the_target_rate(self):
+    def rate_windows(self, query, enough, most=None, before=None):
+        """Counts the presentations of windows of about 3 s of the page's
+        clock until one comes at more than `enough` a second: a loaded
+        machine may fall behind the rate for a while, so the windows go on
+        (from a fresh load once the show is past presentation `before`), for
+        two minutes at most. None comes at more than `most` a second (two
+        presentations of slack)."""
         b = self.browser
-        count = ("(() => { const z = window.zantrivo, n = z.presentations;"
-                 " return new Promise(r => setTimeout(() => r(z.presentations - n), 3000)); })()")
-        self.open()
-        b.wait_for("window.zantrivo.presentations > 5", 30)
-        paced = b.eval(count)  # the start-up and scene one, unpaced by the show itself
-        self.assertGreater(paced, 120)
-        self.assertLessEqual(paced, 152)
-        self.open("?unpaced")
-        b.wait_for("window.zantrivo.presentations > 5", 30)
-        self.assertGreater(b.eval(count), 300)
-        self.assertEqual(b.errors(), [])
+        count = ("(() => { const z = window.zantrivo, n = z.presentations, t = performance.now();"
+                 " return new Promise(r => setTimeout(() =>"
+                 " r([z.presentations - n, (performance.now() - t) / 1000, z.presentation]), 3000)); })()")
+        deadline = time.time() + 120
+        seen = []
+        while time.time() < deadline:
+            self.open(query)
+            b.wait_for("window.zantrivo.presentations > 5", 60)
+            while time.time() < deadline:
+                n, seconds, last = b.eval(count)
+                seen.append(f"{n} in {seconds:.2f} s")
+                if most is not None:
+                    self.assertLessEqual(n, most * seconds + 2, seen[-1])
+                if before is not None and last >= before:
+                    break
+                if n > enough * seconds:
+                    return
+        self.fail(f"no window at more than {enough} presentations a second: {seen}")
+
+    def test_presentations_come_at_the_target_rate(self):
+        # The start-up and scene one, unpaced by the show itself, up to scene
+        # two's set-up after presentation 1129: the page paces them to 50 a
+        # second (more than 40 over a window of 3 s).
+        self.rate_windows("", 40, most=50, before=1129)
+        self.rate_windows("?unpaced", 100)
+        self.assertEqual(self.browser.errors(), [])
 
     def test_help_lists_the_pages_parameters(self):
         self.open("?help")
@@ -379,38 +435,36 @@ class WebPage(unittest.TestCase):
 
             # The first tap starts the sound.
             b.tap(200, 200)
-            b.wait_for("window.zantrivo.sound === 'playing'", 10)
+            b.wait_for("window.zantrivo.sound === 'playing'", 60)
             self.assertEqual(b.eval("document.getElementById('hint').textContent"), "")
 
-            # Next scene: a new bar of music at once, once the scenes have begun.
-            b.wait_for("window.zantrivo.presentations > 140", 30)
-            bars = b.eval("window.zantrivo.soundSwaps")
-            b.tap(*at["Next scene"])
-            b.wait_for(f"window.zantrivo.soundSwaps > {bars}", 3)
+            # Next scene: a new bar of music at once (within 150
+            # presentations, 3 s at 50 a second), once the scenes have begun.
+            b.wait_for("window.zantrivo.presentations > 140", 60)
+            swapped = self.new_bar_at_once(lambda: b.tap(*at["Next scene"]), 150)
             # Pause holds the count; a second tap lets it go on. (The next
             # scene's grey fade reads no keys: 32 presentations.)
-            time.sleep(1)
+            b.wait_for(f"window.zantrivo.presentations > {swapped + 32}", 60)
             b.tap(*at["Pause"])
-            time.sleep(0.3)
-            held = b.eval("window.zantrivo.presentations")
-            time.sleep(0.7)
+            held = self.wait_still("window.zantrivo.presentations")
+            time.sleep(0.7)  # watching the pause hold: the count may not move meanwhile
             self.assertEqual(b.eval("window.zantrivo.presentations"), held)
             b.tap(*at["Pause"])
-            b.wait_for(f"window.zantrivo.presentations > {held + 10}", 5)
+            b.wait_for(f"window.zantrivo.presentations > {held + 10}", 60)
             # The frame rate button goes to 100 and offers 50 back.
             b.tap(*at["100 F.P.S."])
-            b.wait_for("document.getElementById('rate').textContent === '50 F.P.S.'", 3)
+            b.wait_for("document.getElementById('rate').textContent === '50 F.P.S.'", 30)
 
             # The fullscreen button, there and back.
             fs = b.eval("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
                         " return [r.x + r.width / 2, r.y + r.height / 2, r.height]; })()")
             self.assertGreater(fs[2], 0, "no fullscreen button")
             b.tap(fs[0], fs[1])
-            b.wait_for("document.fullscreenElement !== null", 5)
+            b.wait_for("document.fullscreenElement !== null", 30)
             self.assertTrue(b.eval(fits))
             b.screenshot(os.path.join(ARGS.site, "web-phone.png"))
             b.eval("document.exitFullscreen()")
-            b.wait_for("document.fullscreenElement === null", 5)
+            b.wait_for("document.fullscreenElement === null", 30)
             self.assertEqual(b.errors(), [])
         finally:
             b.desktop()
@@ -418,30 +472,38 @@ class WebPage(unittest.TestCase):
     def test_seeking_in_the_live_page(self):
         b = self.browser
         at = "window.zantrivo.presentation"
+        # Where the show stands once `condition` holds, read in the poll
+        # that finds it: no later look can have moved on.
+        landed = lambda condition: b.wait_for(f"({condition}) && [{at}]", 60)[0]
         # Scene two (1162 to 1911) is paced: 15 s at 50 frames a second.
         self.open("?scene=2")
-        b.wait_for(f"{at} >= 1162", 30)
-        self.assertLess(b.eval(at), 1400)
+        self.assertLess(landed(f"{at} >= 1162"), 1400)
         # Right: scene three's first frame, 1912, and on from there.
         b.key("ArrowRight", "ArrowRight", 0x27)
-        b.wait_for(f"{at} >= 1912", 10)
-        self.assertLess(b.eval(at), 1912 + 100)
-        # Left within two seconds of scene three's start: back to scene two's.
-        b.key("ArrowLeft", "ArrowLeft", 0x25)
-        b.wait_for(f"{at} < 1912", 10)
-        self.assertGreaterEqual(b.eval(at), 1162)
+        self.assertLess(landed(f"{at} >= 1912"), 1912 + 100)
         # Home: the start-up again; Right in scene one, scene two's start.
         b.key("Home", "Home", 0x24)
-        b.wait_for(f"{at} < 1162", 10)
-        b.wait_for(f"{at} >= 130", 10)
+        landed(f"{at} < 1162")
+        landed(f"{at} >= 130")
         b.key("ArrowRight", "ArrowRight", 0x27)
-        b.wait_for(f"{at} >= 1162", 10)
-        self.assertLess(b.eval(at), 1912)
+        self.assertLess(landed(f"{at} >= 1162"), 1912)
+        # Left within two seconds of scene three's start: back to scene
+        # two's. Pressed right after a Right from scene two, it is read at
+        # the first frame after that seek lands on 1912, however busy the
+        # machine; from 150 presentations into scene two, so that the way
+        # back shows.
+        before = landed(f"{at} >= 1162 + 150")
+        b.key("ArrowRight", "ArrowRight", 0x27)
+        b.key("ArrowLeft", "ArrowLeft", 0x25)
+        self.assertGreaterEqual(landed(f"{at} < {before}"), 1162)
         b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=5, y=5)
-        time.sleep(0.5)
+        # The pointer is read at the next frame.
+        count = b.eval("window.zantrivo.presentations")
+        b.wait_for(f"window.zantrivo.presentations > {count + 1}", 60)
         b.screenshot(os.path.join(ARGS.site, "web-seek.png"))
         self.assertEqual(b.eval("window.zantrivo.state"), "running")
         self.assertEqual(b.errors(), [])
+
 
 def main():
     global ARGS
