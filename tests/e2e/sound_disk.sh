@@ -11,9 +11,8 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
 . "$here/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+window_check "$0" "$@"
+export SDL_AUDIODRIVER=disk
 
 wav_complete() {
   local f=$1 size
@@ -37,22 +36,20 @@ grep -Eq "^bar 3: [0-9]+ samples from its first, (1[0-9]|[2-9]) whole loops" "$t
 sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep -E "RMS lev dB|Pk lev dB|Length s"
 
 # 2. Closing the window, and Escape: the capture is complete either way.
+# Each once the device has played (written) sound: the capture has it too.
 SDL_DISKAUDIOFILE="$tmp/close.raw" "$bin" --wav "$tmp/close.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-sleep 2
+wait_for 60 test -s "$tmp/close.raw" || fail "close: the device played nothing"
 "$XCTL" close "$wid"
-wait_exit "$pid" 10; rc=$?
+wait_exit "$pid" 60; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
+pid=""
 wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
 [ "$(stat -c %s "$tmp/close.wav")" -gt 44 ] || fail "close: nothing captured"
 
 SDL_DISKAUDIOFILE="$tmp/esc.raw" "$bin" --wav "$tmp/esc.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-sleep 2
-xdotool windowfocus --sync "$wid"
-xdotool key Escape
-wait_exit "$pid" 20; rc=$?
-[ $rc -eq 0 ] || fail "Escape: status $rc"
+wait_for 60 test -s "$tmp/esc.raw" || fail "Escape: the device played nothing"
+escape_ends "sound"
 wav_complete "$tmp/esc.wav" || fail "Escape: WAV header incomplete"
-pid=
 echo "sound_disk: ok"
