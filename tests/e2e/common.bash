@@ -111,12 +111,9 @@ start_wm() {
   wm_pid=""
   [ "$1" = none ] && return 0
   "$1" >/dev/null 2>&1 & wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_for 60 wm_announced
 }
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 stop_wm() {
   [ -n "${wm_pid:-}" ] || return 0
   kill "$wm_pid" 2>/dev/null
@@ -142,7 +139,7 @@ wait_for() {
   while :; do
     "$@" && return 0
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
+    sleep 0.1  # between polls
   done
 }
 
@@ -166,7 +163,7 @@ wait_window() {
 wait_exit() {
   for _ in $(seq $(( $2 * 10 ))); do
     kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
+    sleep 0.1  # between polls
   done
   return 124
 }
@@ -229,8 +226,8 @@ escape_ends() {
 # its standard output (redirected to $tmp/out, with --screenshot-dir);
 # false if no new line comes. The show pumps once a frame and once a turn
 # of its pause loop: two of these in a row give the same number only if
-# no frame was presented in between. Only once a frame is on screen: F12
-# before that writes nothing and fails the run.
+# no frame was presented in between. Only once a frame is on screen
+# (wait_presented): F12 before that writes nothing and fails the run.
 shown() {
   local before
   before=$(grep -c '^zantrivo: wrote ' "$tmp/out")
@@ -243,3 +240,7 @@ more_lines_than() { [ "$(grep -c '^zantrivo: wrote ' "$tmp/out")" -gt "$1" ]; }
 # held_at N: at presentation N.
 held() { local n; n=$(shown) && [ "$(shown)" = "$n" ]; }
 held_at() { [ "$(shown)" = "$1" ] && [ "$(shown)" = "$1" ]; }
+# wait_presented DIR P: the show, started with --screenshot-at P
+# --screenshot-dir DIR, has presented P (its first frame): the screenshot
+# of it is there.
+wait_presented() { wait_for 60 test -e "$1/zantrivo-$(printf %05d "$2").png"; }

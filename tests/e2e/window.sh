@@ -37,8 +37,9 @@ wait_exit "$pid" 60; rc=$?
 pid=""
 # 3. Closing the window while paused (the pause loop pumps the close) and
 # right after Space (the next scene's set-up and grey fade pump nothing).
-"$bin" --keys 5:p --screenshot-dir "$shots" >"$tmp/out" & pid=$!
+"$bin" --keys 5:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window on the third start"
+wait_presented "$shots" 1 || fail "nothing presented on the third start"
 wait_for 60 held || fail "the scripted pause did not hold the show"
 "$XCTL" close "$wid"
 wait_exit "$pid" 60; rc=$?
@@ -68,8 +69,9 @@ fade_seen() {
   return 1
 }
 while read -r how; do
-  "$bin" --unpaced --scale 3 --keys 150:p --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  "$bin" --unpaced --scale 3 --keys 150:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "fade, $how: no window"
+  wait_presented "$shots" 1 || fail "fade, $how: nothing presented"
   wait_for 60 held || fail "fade, $how: the scripted pause did not hold the show"
   press Escape
   gone=no
@@ -89,10 +91,14 @@ close
 destroy
 EOF2
 # Destroyed while the show runs or is paused, the window is closed as well.
+# (Running, whenever: even before the first presentation.)
 for keys in 1000000:p 5:p; do
-  "$bin" --keys $keys --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  first=$([ $keys = 5:p ] && echo "--screenshot-at 1")
+  "$bin" --keys $keys $first --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "destroy: no window"
-  [ $keys = 5:p ] && { wait_for 60 held || fail "destroy: the scripted pause did not hold the show"; }
+  if [ -n "$first" ]; then
+    wait_presented "$shots" 1 && wait_for 60 held || fail "destroy: the scripted pause did not hold the show"
+  fi
   xdotool windowclose "$wid"
   wait_exit "$pid" 60; rc=$?
   [ $rc -eq 0 ] && [ -z "$(own_lines "$tmp/err")" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"

@@ -38,8 +38,9 @@ moves() { grab c && ! same_image "$tmp/b.png" "$tmp/c.png"; }
 # Scene two, held by a scripted P at its first frame: all the time the
 # checks below take, the show spends no presentation of scene two, so it
 # cannot run out of it before Space, however slow the machine.
-"$bin" --start-scene 2 --keys 1162:p --screenshot-dir "$tmp/shots" >"$tmp/out" & pid=$!
+"$bin" --start-scene 2 --keys 1162:p --screenshot-at 1162 --screenshot-dir "$tmp/shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window"
+wait_presented "$tmp/shots" 1162 || fail "presentation 1162 never came"
 wait_for 60 stands_still || fail "the scripted P did not hold the show"
 in_scene_two || fail "scene two never came (the window shows presentation $n)"
 
