@@ -12,13 +12,15 @@ SDL's disk audio driver wrote for that run (signed 16-bit mono).
 
 The capture must read: the noise loop from its first sample, then each bar
 from its first sample, looping, in the order of the scenes; at most one
-short stretch of something else (the first bar, which plays only between
-the end of start-up and scene one's set-up) may come before the second bar.
+stretch of something else may come before the second bar: the first bar,
+which plays only while scene one is set up after the start-up, for as long
+as that takes the machine (looping whole if it takes more than a loop).
 Every change of sound must fall on a boundary of the device's buffers, so
 no buffer ever mixes two bars, and at least one bar must be heard whole,
 each of its 44 100 samples equal to the reference's. Prints what it found
 (how much of each bar, in whole loops); status 0 when it holds.
 """
+import array
 import struct
 import sys
 
@@ -45,6 +47,15 @@ def reference_bars(ref):
         start += SCENES[scene % 5]
         scene += 1
     return bars
+
+
+def find(samples, needle, start):
+    """Where NEEDLE next begins in SAMPLES at START or after, or -1."""
+    hay, pin = array.array("h", samples).tobytes(), array.array("h", needle).tobytes()
+    at = hay.find(pin, 2 * start)
+    while at >= 0 and at % 2:
+        at = hay.find(pin, at + 1)
+    return at // 2 if at >= 0 else -1
 
 
 def main(argv):
@@ -88,12 +99,11 @@ def main(argv):
             runs[-1][2] = p
             runs.append([cur, p, None])
             continue
-        # Something that is not the next bar: allowed once, briefly, before bar 2.
+        # Something that is not the next bar: allowed once, before bar 2, as
+        # one bar looping.
         if cur == 0 and foreign == 0:
-            q = p
-            while q < len(cap) and q - p <= 4096 and cap[q:q + 256] != bars[1][:len(cap[q:q + 256])]:
-                q += 1
-            if q - p <= 4096:
+            q = find(cap, bars[1][:256], p)
+            if q > p and cap[p + L:q] == cap[p:q - L]:
                 print("a stretch of %d samples at %d before the second bar (the first bar)" % (q - p, p))
                 switches.append(p)
                 foreign, p = q - p, q
