@@ -6,6 +6,7 @@
 # side. Every wait below is on an event, polled; its limit only guards
 # against a hang, and is generous: a sanitizer build on a loaded machine
 # runs many times slower.
+
 # xvfb_start SCREEN: a fresh Xvfb of SCREEN (WxHxD) on a display number
 # it picks itself (-displayfd: a free one, taken atomically, even with
 # other checks starting theirs), on its local socket only; sets xvfb_pid
