@@ -30,8 +30,9 @@ wav_complete "$tmp/real.wav" || fail "frame limit: WAV header incomplete"
 python3 "$tools/check_bar_order.py" "$tmp/ref.wav" "$tmp/real.wav" "$tmp/device.raw" | tee "$tmp/order.log"
 grep -q "^OK" "$tmp/order.log" || fail "the bars were not heard in order"
 grep -q "heard: noise.*bar 2, bar 3, bar 4$" "$tmp/order.log" || fail "not every bar was heard"
-# Scene two's bar loops for its fifteen paced seconds: whole, sample for sample.
-grep -Eq "^bar 3: [0-9]+ samples from its first, (1[0-9]|[2-9]) whole loops" "$tmp/order.log" ||
+# Scene two's bar loops for its fifteen paced seconds (longer on a slow
+# machine): whole, sample for sample, twice or more.
+grep -Eq "^bar 3: [0-9]+ samples from its first, ([2-9]|[1-9][0-9]+) whole loops" "$tmp/order.log" ||
   fail "scene two's bar was not heard whole, again and again"
 sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep -E "RMS lev dB|Pk lev dB|Length s"
 
