@@ -16,7 +16,7 @@ tier_package=(file)
 # captures' own checks, the installed files' validators and the browser.
 tier_test=(
   libgtest-dev libgmock-dev python3
-  xvfb xauth xdotool x11-utils imagemagick openbox
+  xvfb xauth xdotool x11-utils imagemagick openbox strace
   ffmpeg sox
   desktop-file-utils appstream man-db lintian
   chromium

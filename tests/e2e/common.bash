@@ -2,27 +2,75 @@
 # `in_xvfb "$0" "$@"` runs the calling script again inside a fresh Xvfb of
 # 1024 x 768 (XVFB_SCREEN=WxHxD for another) that does not reset between
 # clients, so a pointer warp made by one short-lived client stays in place
-# for the next.
+# for the next. Each check has a server of its own, so they run side by
+# side. Every wait below is on an event, polled; its limit only guards
+# against a hang, and is generous: a sanitizer build on a loaded machine
+# runs many times slower.
+
+# xvfb_start SCREEN: a fresh Xvfb of SCREEN (WxHxD) on a display number
+# it picks itself (-displayfd: a free one, taken atomically, even with
+# other checks starting theirs), on its local socket only; sets xvfb_pid
+# and xvfb_display once it takes clients. It dies with the shell that
+# started it, however that ends.
+xvfb_start() {
+  xvfb_dir=$(mktemp -d) || return 1
+  mkfifo "$xvfb_dir/displayfd" || return 1
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -nolisten tcp -noreset -screen 0 "$1" \
+    3>"$xvfb_dir/displayfd" >"$xvfb_dir/log" 2>&1 &
+  xvfb_pid=$!
+  # The number comes once the server listens; end of file if it died.
+  xvfb_display=""
+  read -r -t 60 xvfb_display <"$xvfb_dir/displayfd"
+  if [ -z "$xvfb_display" ]; then
+    echo "FAIL: Xvfb did not start: $(cat "$xvfb_dir/log")" >&2
+    xvfb_stop
+    return 1
+  fi
+}
+# xvfb_stop: the server started by xvfb_start ends, and is waited for.
+xvfb_stop() {
+  [ -n "${xvfb_pid:-}" ] && { kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null; }
+  rm -rf "${xvfb_dir:-}"
+  xvfb_pid="" xvfb_dir=""
+}
+# with_xvfb SCREEN COMMAND...: COMMAND's status, run with DISPLAY on a
+# fresh server of SCREEN of its own (a second one beside in_xvfb's, say
+# with another visual), which ends with it.
+with_xvfb() {
+  (
+    xvfb_start "$1" || exit 1
+    shift
+    export DISPLAY=":$xvfb_display"
+    "$@"
+    rc=$?
+    xvfb_stop
+    exit $rc
+  )
+}
 
 in_xvfb() {
   local script=$1
   shift
   if [ -z "${INSIDE_XVFB:-}" ]; then
-    exec env INSIDE_XVFB=1 xvfb-run -a -s "-noreset -screen 0 ${XVFB_SCREEN:-1024x768x24}" \
-      bash "$script" "$@"
+    xvfb_start "${XVFB_SCREEN:-1024x768x24}" || exit 1
+    INSIDE_XVFB=1 DISPLAY=":$xvfb_display" bash "$script" "$@"
+    local rc=$?
+    xvfb_stop
+    exit $rc
   fi
   [ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
 }
 
 # window_check "$0" "$@": the start of a window check, inside a fresh
 # Xvfb (XVFB_SCREEN for another size) with SDL on X11 and no sound, and a
-# scratch folder $tmp; at exit the folder goes, and any window manager.
+# scratch folder $tmp; at exit the folder goes, and any window manager
+# and show still running.
 # E2E_AUDIODRIVER=disk plays the sound into a file there instead, so that
 # the device's own thread runs (the ThreadSanitizer pass).
 window_check() {
   in_xvfb "$@"
   tmp=$(mktemp -d)
-  trap 'stop_wm; rm -rf "$tmp"' EXIT
+  trap 'stop_show; stop_wm; rm -rf "$tmp"' EXIT
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
   [ "$SDL_AUDIODRIVER" = disk ] && export SDL_DISKAUDIOFILE="$tmp/device.raw"
   return 0
@@ -34,11 +82,28 @@ own_lines() {
   grep -v -e '^CRITICAL: You are using the SDL disk i/o audio driver!$' -e '^CRITICAL:  Writing to file ' "$1"
 }
 
+# fail MESSAGE: the check fails; the show ($pid) is ended and waited for
+# first, so that it never outlives its X server.
 fail() {
   echo "FAIL: $*"
-  [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+  stop_show
   stop_wm
   exit 1
+}
+
+# stop_show: the show started as $pid, if still there, gets SIGTERM (and
+# goes on if stopped, to take it) and is waited for until it is gone;
+# SIGKILL after a minute. Clears pid.
+stop_show() {
+  [ -n "${pid:-}" ] || return 0
+  kill -TERM "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null
+  wait_exit "$pid" 60 >/dev/null
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -KILL "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+  fi
+  pid=""
+  return 0
 }
 
 # start_wm NAME: "none" or a window manager (openbox) started in this X
@@ -47,12 +112,9 @@ start_wm() {
   wm_pid=""
   [ "$1" = none ] && return 0
   "$1" >/dev/null 2>&1 & wm_pid=$!
-  for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_for 60 wm_announced
 }
+wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 stop_wm() {
   [ -n "${wm_pid:-}" ] || return 0
   kill "$wm_pid" 2>/dev/null
@@ -78,7 +140,7 @@ wait_for() {
   while :; do
     "$@" && return 0
     [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1
+    sleep 0.1  # between polls
   done
 }
 
@@ -87,22 +149,22 @@ same_image() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]
 }
 
-# Sets wid to the show's window, waiting up to ten seconds.
+# wait_window: sets wid to the show's window once it is mapped and has
+# its icon. SDL may replace the window it shows first when its renderer
+# starts; the icon is set after that, on the window the show keeps.
+has_final_window() {
+  find_window && xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL) = '
+}
 wait_window() {
-  wid=""
-  for _ in $(seq 100); do
-    wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1)
-    [ -n "$wid" ] && return 0
-    sleep 0.1
-  done
-  return 1
+  wait_for 60 has_final_window
 }
 
-# wait_exit PID SECONDS: the process's exit status, or 124 if still running.
+# wait_exit PID SECONDS: the process's exit status, or 124 if still
+# running after SECONDS.
 wait_exit() {
   for _ in $(seq $(( $2 * 10 ))); do
     kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
+    sleep 0.1  # between polls
   done
   return 124
 }
@@ -111,7 +173,8 @@ wait_exit() {
 # window manager's name), $screen_w and $screen_h from the calling script.
 # SDL may replace the window it first made when the renderer needs another
 # kind: every check looks the window up again.
-find_window() { wid=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
+# Only mapped windows count: one that SDL replaced is gone.
+find_window() { wid=$(xdotool search --onlyvisible --name '^ZANTRIVO$' 2>/dev/null | head -n1); [ -n "$wid" ]; }
 # shot_is PNG / shot_differs PNG: the window, grabbed into $tmp/shot.png,
 # is (or is not) that picture.
 shot_is() {
@@ -135,16 +198,50 @@ is_window() {
   [ "$w $h" = "$1 $1" ] && [ "$wm" = none ] && [ "$dx $dy" = "0 0" ] && return 0
   [ "$w $h" = "$1 $1" ] && [ "$wm" != none ] && [ ${dx#-} -le 30 ] && [ ${dy#-} -le 30 ]
 }
-# press KEYS: xdotool keys to the show's window, focused first.
-press() { find_window; xdotool windowfocus --sync "$wid" 2>/dev/null; xdotool key "$1"; }
+# press KEYS: xdotool keys to the show's window, once the X server says
+# it has the focus (asked for again on every try); the check fails if it
+# never gets it.
+focused() {
+  find_window || return 1
+  xdotool windowfocus "$wid" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]
+}
+press() {
+  wait_for 60 focused || fail "$1: the window never had the focus (it is $(xdotool getwindowfocus 2>&1))" >&2
+  xdotool key "$1"
+}
 # "(X Y W H)" of the window, for failure messages.
 say_geometry() { find_window; echo "($(geometry "$wid" 2>/dev/null))"; }
 
 # escape_ends LABEL: Escape fades the show out and ends it with status 0.
 escape_ends() {
   press Escape
-  wait_exit "$pid" 20
+  wait_exit "$pid" 60
   local rc=$?
   [ $rc -eq 0 ] || fail "$1: Escape: status $rc"
   pid=""
 }
+
+# shown: F12, and the number of the presentation on screen, which the
+# screenshot it writes is named after, from the line the show prints on
+# its standard output (redirected to $tmp/out, with --screenshot-dir);
+# false if no new line comes. The show pumps once a frame and once a turn
+# of its pause loop: two of these in a row give the same number only if
+# no frame was presented in between. Only once a frame is on screen
+# (wait_presented): F12 before that writes nothing and fails the run.
+shown() {
+  local before
+  before=$(grep -c '^zantrivo: wrote ' "$tmp/out")
+  press F12
+  wait_for 60 more_lines_than "$before" || return 1
+  grep '^zantrivo: wrote ' "$tmp/out" | tail -n1 | sed -n 's/^.*zantrivo-0*\([0-9][0-9]*\)\.png$/\1/p'
+}
+more_lines_than() { [ "$(grep -c '^zantrivo: wrote ' "$tmp/out")" -gt "$1" ]; }
+# held: the show stands still (its F12 names the same presentation twice);
+# held_at N: at presentation N.
+held() { local n; n=$(shown) && [ "$(shown)" = "$n" ]; }
+held_at() { [ "$(shown)" = "$1" ] && [ "$(shown)" = "$1" ]; }
+# wait_presented DIR P: the show, started with --screenshot-at P
+# --screenshot-dir DIR, has presented P (its first frame): the screenshot
+# of it is there.
+wait_presented() { wait_for 60 test -e "$1/zantrivo-$(printf %05d "$2").png"; }

@@ -12,33 +12,33 @@ for at in "60 50" "150 20"; do
   "$bin" --headless --mute --keys 1:p --pointer "$px,$py" --dump-frames "$tmp/d$px" || fail "headless"
   last=$(ls "$tmp/d$px" | sort | tail -n 1)
   "$XCTL" warp $((384 + px)) $((256 + py))  # the window's client area starts at 384,256
+  convert "$tmp/d$px/$last" "$tmp/want$px.png"
   "$bin" --mute --keys 1:p & pid=$!
   wait_window || fail "no window"
-  sleep 3
-  import -window "$wid" "$tmp/shot$px.png" || fail "screenshot"
-  kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
-  convert "$tmp/d$px/$last" "$tmp/want$px.png"
-  diff=$(compare -metric AE "$tmp/shot$px.png" "$tmp/want$px.png" null: 2>&1)
-  [ "$diff" = "0" ] || fail "pointer at $px,$py: the window differs in $diff pixels"
+  # Until the pause, the window shows other frames.
+  wait_for 60 shot_is "$tmp/want$px.png" ||
+    fail "pointer at $px,$py: the window differs in $(compare -metric AE "$tmp/shot.png" "$tmp/want$px.png" null: 2>&1) pixels"
+  stop_show
 done
 # One run, the cursor moved while the show plays: the arrow goes along.
 # The scene under it moves, so only the arrow's own pixels are compared:
 # the shot is masked by the arrow's shape (its black is transparent).
 arrow="$(dirname "$0")/../../assets/pointer.ppm"
 convert "$arrow" -fill white +opaque black "$tmp/arrow_mask.png"
+# arrow_at X Y: with the cursor put at X,Y in the window, the arrow is there.
+arrow_at() {
+  "$XCTL" warp $((384 + $1)) $((256 + $2)) && import -window "$wid" "$tmp/live$1.png" 2>/dev/null &&
+    convert "$tmp/live$1.png" -crop "16x16+$1+$2" +repage "$tmp/arrow_mask.png" \
+      -compose multiply -composite "$tmp/live_crop$1.png" &&
+    same_image "$tmp/live_crop$1.png" "$arrow"
+}
 "$bin" --mute & pid=$!
 wait_window || fail "no window"
-sleep 2
 for at in "60 50" "150 20"; do
   read -r px py <<<"$at"
-  "$XCTL" warp $((384 + px)) $((256 + py))
-  sleep 1
-  import -window "$wid" "$tmp/live$px.png" || fail "screenshot"
-  convert "$tmp/live$px.png" -crop "16x16+$px+$py" +repage "$tmp/arrow_mask.png" \
-    -compose multiply -composite "$tmp/live_crop$px.png"
-  diff=$(compare -metric AE "$tmp/live_crop$px.png" "$arrow" null: 2>&1)
-  [ "$diff" = "0" ] || fail "moved to $px,$py: the arrow is not there ($diff pixels differ)"
+  wait_for 60 arrow_at "$px" "$py" ||
+    fail "moved to $px,$py: the arrow is not there ($(compare -metric AE "$tmp/live_crop$px.png" "$arrow" null: 2>&1) pixels differ)"
 done
-kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=""
+stop_show
 cp "$tmp/live150.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-pointer.png" 2>/dev/null
 echo "pointer: ok"

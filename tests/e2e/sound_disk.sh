@@ -11,9 +11,8 @@ bin=$1
 here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
 . "$here/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=disk
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+window_check "$0" "$@"
+export SDL_AUDIODRIVER=disk
 
 wav_complete() {
   local f=$1 size
@@ -31,28 +30,27 @@ wav_complete "$tmp/real.wav" || fail "frame limit: WAV header incomplete"
 python3 "$tools/check_bar_order.py" "$tmp/ref.wav" "$tmp/real.wav" "$tmp/device.raw" | tee "$tmp/order.log"
 grep -q "^OK" "$tmp/order.log" || fail "the bars were not heard in order"
 grep -q "heard: noise.*bar 2, bar 3, bar 4$" "$tmp/order.log" || fail "not every bar was heard"
-# Scene two's bar loops for its fifteen paced seconds: whole, sample for sample.
-grep -Eq "^bar 3: [0-9]+ samples from its first, (1[0-9]|[2-9]) whole loops" "$tmp/order.log" ||
+# Scene two's bar loops for its fifteen paced seconds (longer on a slow
+# machine): whole, sample for sample, twice or more.
+grep -Eq "^bar 3: [0-9]+ samples from its first, ([2-9]|[1-9][0-9]+) whole loops" "$tmp/order.log" ||
   fail "scene two's bar was not heard whole, again and again"
 sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep -E "RMS lev dB|Pk lev dB|Length s"
 
 # 2. Closing the window, and Escape: the capture is complete either way.
+# Each once the device has played (written) sound: the capture has it too.
 SDL_DISKAUDIOFILE="$tmp/close.raw" "$bin" --wav "$tmp/close.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-sleep 2
+wait_for 60 test -s "$tmp/close.raw" || fail "close: the device played nothing"
 "$XCTL" close "$wid"
-wait_exit "$pid" 10; rc=$?
+wait_exit "$pid" 60; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
+pid=""
 wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
 [ "$(stat -c %s "$tmp/close.wav")" -gt 44 ] || fail "close: nothing captured"
 
 SDL_DISKAUDIOFILE="$tmp/esc.raw" "$bin" --wav "$tmp/esc.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-sleep 2
-xdotool windowfocus --sync "$wid"
-xdotool key Escape
-wait_exit "$pid" 20; rc=$?
-[ $rc -eq 0 ] || fail "Escape: status $rc"
+wait_for 60 test -s "$tmp/esc.raw" || fail "Escape: the device played nothing"
+escape_ends "sound"
 wav_complete "$tmp/esc.wav" || fail "Escape: WAV header incomplete"
-pid=
 echo "sound_disk: ok"

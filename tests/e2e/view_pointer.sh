@@ -24,29 +24,34 @@ arrow_at() {
   convert "$tmp/live.png" -crop "${side}x$side+$2+$3" +repage "$tmp/mask$1.png" \
     -compose multiply -composite "$tmp/crop.png" && same_image "$tmp/crop.png" "$tmp/arrow$1.png"
 }
+# cursor_on SCALE LEFT PX PY DX DY: with the cursor at DX,DY within the
+# block of picture pixel PX,PY (the picture at LEFT,0 in the window), the
+# arrow is drawn there. The cursor is put there on every try, from where
+# the window is now: a window manager may move either as the window
+# changes (openbox moves the cursor on F11).
+cursor_on() {
+  local s=$1 left=$2 px=$3 py=$4 dx=$5 dy=$6 x y
+  find_window && read -r x y _ < <(geometry "$wid" 2>/dev/null) || return 1
+  "$XCTL" warp $(( x + left + s * px + dx )) $(( y + s * py + dy )) && arrow_at "$s" $(( left + s * px )) $(( s * py ))
+}
 
 for wm in none openbox; do
   start_wm "$wm" || fail "$wm did not start"
   "$XCTL" warp 0 0
   "$bin" --mute --scale 2 & pid=$!
   wait_window || fail "$wm: no window"
-  wait_for 10 is_window 512 || fail "$wm: not a 512 x 512 window $(say_geometry)"
-  read -r x y _ < <(geometry "$wid")
+  wait_for 60 is_window 512 || fail "$wm: not a 512 x 512 window $(say_geometry)"
   # Anywhere inside a picture pixel's 2 x 2 block stands for that pixel.
   for at in "60 50 1 1" "150 20 0 1"; do
     read -r px py dx dy <<<"$at"
-    "$XCTL" warp $(( x + 2 * px + dx )) $(( y + 2 * py + dy ))
-    wait_for 10 arrow_at 2 $(( 2 * px )) $(( 2 * py )) ||
-      fail "$wm: scale 2, cursor on $px,$py: the arrow is not there"
+    wait_for 60 cursor_on 2 0 $px $py $dx $dy || fail "$wm: scale 2, cursor on $px,$py: the arrow is not there"
   done
   press F11
-  wait_for 10 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
+  wait_for 60 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
   # Fullscreen: the picture four times its size at 128,0.
   for at in "60 50 3 2" "200 180 0 3"; do
     read -r px py dx dy <<<"$at"
-    "$XCTL" warp $(( 128 + 4 * px + dx )) $(( 4 * py + dy ))
-    wait_for 10 arrow_at 4 $(( 128 + 4 * px )) $(( 4 * py )) ||
-      fail "$wm: fullscreen, cursor on $px,$py: the arrow is not there"
+    wait_for 60 cursor_on 4 128 $px $py $dx $dy || fail "$wm: fullscreen, cursor on $px,$py: the arrow is not there"
   done
   cp "$tmp/live.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-pointer-fullscreen-$wm.png" 2>/dev/null
   escape_ends "$wm"

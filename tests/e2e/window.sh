@@ -6,101 +6,101 @@
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
-in_xvfb "$0" "$@"
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy} SDL_DISKAUDIOFILE=/dev/null
-
-geometry() { xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$4} /Absolute upper-left Y/{y=$4}
-  /Width:/{w=$2} /Height:/{h=$2} END{print x, y, w, h}'; }
+window_check "$0" "$@"
+shots="$tmp/shots"
 
 # 1. Title, size, centring, resize undone, Escape.
+placed() { read -r x y w h < <(geometry "$wid"); [ "$w $h $x $y" = "256 256 384 256" ]; }
 "$bin" & pid=$!
 wait_window || fail "no window titled ZANTRIVO"
 [ "$(xdotool getwindowname "$wid")" = "ZANTRIVO" ] || fail "title"
-read -r x y w h < <(geometry "$wid")
-[ "$w $h" = "256 256" ] || fail "client area $w x $h"
-[ "$x $y" = "384 256" ] || fail "not centred: at $x,$y"
-xdotool windowsize "$wid" 400 300
-# The next frame's pump snaps it back; a slow build may still be starting.
-snapped() { read -r x y w h < <(geometry "$wid"); [ "$w $h $x $y" = "256 256 384 256" ]; }
-wait_for 10 snapped
-read -r x y w h < <(geometry "$wid")
-[ "$w $h" = "256 256" ] || fail "resize not undone: $w x $h"
-[ "$x $y" = "384 256" ] || fail "not re-centred after resize: at $x,$y"
+wait_for 60 placed || {
+  [ "$w $h" = "256 256" ] || fail "client area $w x $h"
+  fail "not centred: at $x,$y"
+}
+# The window has had the new size before it is looked at again: the
+# show's next pumps snap it back.
+"$XCTL" resize "$wid" 400 300 || fail "the window was never resized to 400 x 300"
+wait_for 60 placed || {
+  [ "$w $h" = "256 256" ] || fail "resize not undone: $w x $h"
+  fail "not re-centred after resize: at $x,$y"
+}
 import -window "$wid" "${SCREENSHOT_DIR:-/tmp}/zantrivo-window.png" 2>/dev/null || true
-xdotool windowfocus --sync "$wid"
-xdotool key Escape
-wait_exit "$pid" 20; rc=$?
-[ $rc -eq 0 ] || fail "Escape: status $rc"
+escape_ends "window"
 
 # 2. Closing the window.
 "$bin" & pid=$!
 wait_window || fail "no window on the second start"
-sleep 0.5
 "$XCTL" close "$wid"
-wait_exit "$pid" 10; rc=$?
+wait_exit "$pid" 60; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
+pid=""
 # 3. Closing the window while paused (the pause loop pumps the close) and
 # right after Space (the next scene's set-up and grey fade pump nothing).
-"$bin" --keys 5:p & pid=$!
+"$bin" --keys 5:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window on the third start"
-sleep 1
+wait_presented "$shots" 1 || fail "nothing presented on the third start"
+wait_for 60 held || fail "the scripted pause did not hold the show"
 "$XCTL" close "$wid"
-wait_exit "$pid" 10; rc=$?
+wait_exit "$pid" 60; rc=$?
 [ $rc -eq 0 ] || fail "close while paused: status $rc"
+pid=""
 "$bin" & pid=$!
 wait_window || fail "no window on the fourth start"
-sleep 0.5
-xdotool windowfocus --sync "$wid" 2>/dev/null
-xdotool key space
+press space
 "$XCTL" close "$wid"
-wait_exit "$pid" 10; rc=$?
+wait_exit "$pid" 60; rc=$?
 [ $rc -eq 0 ] || fail "close after Space: status $rc"
 pid=""
 
 # 4. The window closed during Escape's grey fade, which presents without
 # pumping: by its close button (a message nobody reads any more) and
 # destroyed by another client (the fade's presents then fail in X). The
-# show is paused first, so that a black window can only be the fade; it is
-# stopped and looked at until the fade is seen, closed, and let go on.
-# Unpaced, the pause at 150 comes within the settling time, as it did
-# before the window's pacing (pacing.sh checks that).
-# Either way: status 0 and nothing said.
-tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+# show is held first (a scripted P after 150), so that a black window can
+# only be the fade; it is stopped and looked at until the fade is seen,
+# closed, and let go on. Either way: status 0 and nothing said.
+# fade_seen: true with the show stopped on a black frame, or once it has
+# ended (gone=yes).
+fade_seen() {
+  kill -STOP "$pid" 2>/dev/null || { gone=yes; return 0; }
+  import -window "$wid" -crop 96x96+336+336 "$tmp/fade.png" 2>/dev/null &&
+    [ "$(convert "$tmp/fade.png" -format '%[max]' info:)" = 0 ] && return 0
+  kill -CONT "$pid"
+  return 1
+}
 while read -r how; do
-  "$bin" --unpaced --scale 3 --keys 150:p 2>"$tmp/err" & pid=$!
+  "$bin" --unpaced --scale 3 --keys 150:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "fade, $how: no window"
-  sleep "${E2E_SETTLE:-1}"  # to the pause at 150; longer for a slow build
+  wait_presented "$shots" 1 || fail "fade, $how: nothing presented"
+  wait_for 60 held || fail "fade, $how: the scripted pause did not hold the show"
   press Escape
-  seen=no
-  for _ in $(seq 200); do
-    kill -STOP "$pid" 2>/dev/null || break
-    if import -window "$wid" -crop 96x96+336+336 "$tmp/fade.png" 2>/dev/null &&
-       [ "$(convert "$tmp/fade.png" -format '%[max]' info:)" = 0 ]; then
-      seen=yes
-      break
-    fi
-    kill -CONT "$pid"
-  done
-  [ $seen = yes ] || fail "fade, $how: the fade was never seen"
+  gone=no
+  wait_for 60 fade_seen && [ $gone = no ] || fail "fade, $how: the fade was never seen"
   case $how in
-    closed) "$XCTL" close "$wid" ;;
-    destroyed) xdotool windowclose "$wid" ;;
+    close) "$XCTL" close "$wid" ;;
+    destroy) xdotool windowclose "$wid" ;;
+    *) fail "no way to end the window called '$how'" ;;
   esac
   kill -CONT "$pid"
-  wait_exit "$pid" 10; rc=$?
-  [ $rc -eq 0 ] || fail "window $how during the fade: status $rc, said: $(cat "$tmp/err")"
-  [ -n "$(own_lines "$tmp/err")" ] && fail "window $how during the fade: said: $(cat "$tmp/err")"
+  wait_exit "$pid" 60; rc=$?
+  [ $rc -eq 0 ] || fail "window ${how}d during the fade: status $rc, said: $(cat "$tmp/err")"
+  pid=""
+  [ -n "$(own_lines "$tmp/err")" ] && fail "window ${how}d during the fade: said: $(cat "$tmp/err")"
 done <<'EOF2'
 close
 destroy
 EOF2
 # Destroyed while the show runs or is paused, the window is closed as well.
+# (Running, whenever: even before the first presentation.)
 for keys in 1000000:p 5:p; do
-  "$bin" --keys $keys 2>"$tmp/err" & pid=$!
+  first=$([ $keys = 5:p ] && echo "--screenshot-at 1")
+  "$bin" --keys $keys $first --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "destroy: no window"
-  sleep 1
+  if [ -n "$first" ]; then
+    wait_presented "$shots" 1 && wait_for 60 held || fail "destroy: the scripted pause did not hold the show"
+  fi
   xdotool windowclose "$wid"
-  wait_exit "$pid" 10; rc=$?
+  wait_exit "$pid" 60; rc=$?
   [ $rc -eq 0 ] && [ -z "$(own_lines "$tmp/err")" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"
 done
 pid=""

@@ -8,20 +8,6 @@ bin=$1
 window_check "$0" "$@"
 
 grab() { find_window && import -window "$wid" "$tmp/$1.png" 2>/dev/null; }
-# The share of pixels that are not black, in percent, within an optional
-# crop of the last grab.
-lit() {
-  convert "$tmp/$1.png" ${2:+-crop "$2" +repage} -fill white +opaque black -colorspace gray \
-    -format "%[fx:int(100*mean)]" info:
-}
-# Scene two draws its figure on black every frame; scene one's sky leaves
-# no black at all, and the grey fades none lit.
-in_scene_two() {
-  grab now || return 1
-  local l
-  l=$(lit now)
-  [ "$l" -gt 15 ] && [ "$l" -lt 80 ]
-}
 # Scene three copies the colour picture at (64, 64) as it is, every frame;
 # scene two only averages it in, wherever it swings.
 picture="$(dirname "$0")/../../assets/picture.ppm"
@@ -32,30 +18,47 @@ in_scene_three() {
     -compose multiply -composite "$tmp/picture_now.png"
   same_image "$tmp/picture_now.png" "$picture"
 }
+# Scene two is presentations 1162 to 1911, scene three starts at 1912 (a
+# run from a scene's start to that number is one frame): the window is in
+# scene two when its F12 names a presentation of that range.
+for at in 2:1162 3:1912; do
+  "$bin" --headless --mute --start-scene "${at%:*}" --frames "${at#*:}" --dump-frames "$tmp/s${at%:*}" ||
+    fail "--start-scene ${at%:*}"
+  [ "$(ls "$tmp/s${at%:*}")" = "frame-0${at#*:}.ppm" ] || fail "scene ${at%:*} starts at $(ls "$tmp/s${at%:*}")"
+done
+in_scene_two() { n=$(shown) && [ "$n" -ge 1162 ] && [ "$n" -le 1911 ]; }
+# Held: F12 names the same presentation twice in a row (nothing was
+# presented in between), and the picture is the same before and after.
+stands_still() {
+  local n1 n2
+  grab a && n1=$(shown) && n2=$(shown) && grab b && [ "$n1" = "$n2" ] && same_image "$tmp/a.png" "$tmp/b.png"
+}
+moves() { grab c && ! same_image "$tmp/b.png" "$tmp/c.png"; }
 
-# Unpaced, scene one passes in moments, as the show itself paces it
-# (pacing.sh checks the window's own pacing).
-"$bin" --unpaced & pid=$!
+# Scene two, held by a scripted P at its first frame: all the time the
+# checks below take, the show spends no presentation of scene two, so it
+# cannot run out of it before Space, however slow the machine.
+"$bin" --start-scene 2 --keys 1162:p --screenshot-at 1162 --screenshot-dir "$tmp/shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window"
-wait_for 20 in_scene_two || fail "scene two never came"
+wait_presented "$tmp/shots" 1162 || fail "presentation 1162 never came"
+wait_for 60 stands_still || fail "the scripted P did not hold the show"
+in_scene_two || fail "scene two never came (the window shows presentation $n)"
 
-# Paused, the picture stands still; resumed, it moves again.
+# Resumed, the picture moves; paused, it stands still, in scene two.
 press p
-sleep 0.5
-grab a
-sleep 0.5
-grab b
-same_image "$tmp/a.png" "$tmp/b.png" || fail "P: the picture still moves"
+wait_for 60 moves || fail "P again: the picture stands still"
 press p
-sleep 0.5
-grab c
-same_image "$tmp/b.png" "$tmp/c.png" && fail "P again: the picture stands still"
-in_scene_two || fail "left scene two too early"
-
-# Space ends scene two, twelve seconds early; scene three starts at once.
+wait_for 60 stands_still || fail "P: the picture still moves"
+in_scene_two || fail "left scene two too early (presentation $n)"
 in_scene_three && fail "scene three before Space"
+
+# Resumed, Space ends scene two, twelve seconds early; scene three starts
+# at once: long before its presentation without Space.
+press p
 press space
-wait_for 3 in_scene_three || fail "Space: scene three did not start"
+wait_for 60 in_scene_three || fail "Space: scene three did not start"
+n=$(shown) || fail "F12 in scene three wrote nothing"
+[ "$n" -lt 1912 ] || fail "Space: scene three came at presentation $n, as without Space (1912)"
 
 escape_ends "keys"
 echo "window_keys: ok"

@@ -15,10 +15,9 @@ last=$(ls "$tmp/d" | sort | tail -n 1)
 "$XCTL" warp 0 0  # keep the pointer off the window, as headless
 "$bin" --mute --keys "$keys" & pid=$!
 wait_window || fail "no window"
-sleep 3
-import -window "$wid" "$tmp/shot.png" || fail "screenshot"
 convert "$tmp/d/$last" "$tmp/want.png"
-diff=$(compare -metric AE "$tmp/shot.png" "$tmp/want.png" null: 2>&1)
-kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null
-[ "$diff" = "0" ] || fail "the window differs from $last in $diff pixels"
+# Until the pause, the window shows other frames.
+wait_for 60 shot_is "$tmp/want.png" ||
+  fail "the window differs from $last in $(compare -metric AE "$tmp/shot.png" "$tmp/want.png" null: 2>&1) pixels"
+stop_show
 echo "window_pixels: ok ($last)"

@@ -32,34 +32,31 @@ as_headless() {
     fail "$wm: the window's frame $1 differs from the headless one"
 }
 # Holds the show with 'p' and echoes the held presentation, once two
-# screenshots in a row show the same one.
+# screenshots in a row show the same one: the show pumps once a frame, so
+# a running show names the second after a later frame.
+same_twice() { n=$(shoot) && [ "$(shoot)" = "$n" ]; }
 hold() {
-  local n m
   press p
-  n=$(shoot) || return 1
-  for _ in $(seq 20); do
-    sleep 0.3
-    m=$(shoot) || return 1
-    [ "$m" = "$n" ] && { echo "$n"; return 0; }
-    n=$m
-  done
-  return 1
+  wait_for 60 same_twice || return 1
+  echo "$n"
 }
+# shot_at_least N: F12 names presentation N or a later one ($n).
+shot_at_least() { n=$(shoot) || nothing; [ "$n" -ge "$1" ]; }
 
 for wm in none openbox; do
   start_wm "$wm" || fail "$wm: the window manager did not start"
   shots="$tmp/$wm"
   mkdir -p "$shots"
   # Paused at presentation 201, in scene one (130 to 1129).
-  "$bin" --mute --keys 200:p --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
+  "$bin" --mute --keys 200:p --screenshot-at 1 --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
   wait_window || fail "$wm: no window"
-  n=$(shoot) || nothing
-  for _ in $(seq 100); do [ "$n" = 201 ] && break; sleep 0.2; n=$(shoot) || nothing; done
+  wait_presented "$shots" 1 || fail "$wm: nothing presented"
+  wait_for 60 shot_at_least 201
   [ "$n" = 201 ] || fail "$wm: not held at 201 but at $n"
   # Right ends the pause there: scene two plays, at 50 frames a second
   # (15 s), until 'p' holds one of its frames.
   press Right
-  for _ in $(seq 100); do n=$(shoot) || nothing; [ "$n" -ge 1162 ] && break; sleep 0.2; done
+  wait_for 60 shot_at_least 1162 || fail "$wm: after Right, no frame of scene two came (the last is $n)"
   n=$(hold) || fail "$wm: 'p' did not hold the show after Right"
   [ "$n" -ge 1162 ] && [ "$n" -lt 1912 ] || fail "$wm: after Right the held frame is $n, not in scene two (1162 to 1911)"
   as_headless "$n"

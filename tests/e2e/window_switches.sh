@@ -32,12 +32,13 @@ run() {
   local name=$1 key=$2 keys="" i=0 stop
   shift 2
   for stop in "$@"; do keys="$keys,$stop:p"; done
-  "$bin" --mute --keys "${keys#,}" 2>"$tmp/err" & pid=$!
+  "$bin" --mute --keys "${keys#,}" --screenshot-at 1 --screenshot-dir "$tmp/shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "$name: no window"
+  wait_presented "$tmp/shots" 1 || fail "$name: nothing presented"
   local script=""
   for stop in "$@"; do
     i=$((i + 1))
-    wait_for 10 paused_at "$tmp/$name-$i" || fail "$name: never paused at $stop"
+    wait_for 60 paused_at "$stop" "$tmp/$name-$i" || fail "$name: never paused at $stop"
     script="$script,$stop:p"
     "$bin" --headless --mute --keys "${script#,}" --screenshot-at $((stop + 1)) --screenshot-dir "$tmp/h" ||
       fail "$name: headless run to $stop"
@@ -54,12 +55,9 @@ run() {
   done
   escape_ends "$name"
 }
-# The window stands still: two grabs a moment apart are the same, and not
-# black (the grey fade before scene one holds black for 0.6 s).
-paused_at() {
-  grab a && sleep 0.3 && grab b && same_image "$tmp/a.png" "$tmp/b.png" &&
-    [ "$(convert "$tmp/b.png" -format '%[max]' info:)" != 0 ] && cp "$tmp/b.png" "$1.png"
-}
+# paused_at STOP NAME: the window stands at the presentation after STOP
+# (its F12 says so), grabbed as NAME.png.
+paused_at() { held_at $(( $1 + 1 )) && grab b && cp "$tmp/b.png" "$2.png"; }
 
 # 'w': mode 2 (the sky) as scene one sets it, 3 (kept: nothing is
 # cleared, the rays pile up), 0 (black), 1 (white), 2 again.

@@ -5,7 +5,13 @@
 //   xctl maximize WINDOW_ID / xctl restore WINDOW_ID
 //                          ask the window manager to maximise the window or
 //                          restore it, as a double click on its title bar does
+//   xctl resize WINDOW_ID W H
+//                          ask for a W x H window, as a drag of its border
+//                          does, and return once the window has had that
+//                          size (status 1 if not within a minute)
 #include <X11/Xlib.h>
+
+#include <sys/select.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +45,31 @@ int maximize(Display* d, Window w, bool on) {
   return 0;
 }
 
+// Whatever the window's owner does with the new size next (the show snaps
+// back), the notification of the size itself is waited for.
+int resize(Display* d, Window w, int width, int height) {
+  XSelectInput(d, w, StructureNotifyMask);
+  XResizeWindow(d, w, unsigned(width), unsigned(height));
+  XFlush(d);
+  const int fd = ConnectionNumber(d);
+  for (int waited = 0; waited < 600;) {
+    while (XPending(d)) {
+      XEvent e;
+      XNextEvent(d, &e);
+      if (e.type == ConfigureNotify && e.xconfigure.window == w && e.xconfigure.width == width &&
+          e.xconfigure.height == height)
+        return 0;
+    }
+    fd_set in;
+    FD_ZERO(&in);
+    FD_SET(fd, &in);
+    timeval tenth{0, 100000};
+    if (select(fd + 1, &in, nullptr, nullptr, &tenth) == 0) ++waited;
+  }
+  std::fprintf(stderr, "xctl: the window never had the size %d x %d\n", width, height);
+  return 1;
+}
+
 int warp(Display* d, int x, int y) {
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
   return 0;
@@ -50,8 +81,11 @@ int main(int argc, char** argv) {
   const bool is_warp = argc == 4 && std::strcmp(argv[1], "warp") == 0;
   const bool is_max = argc == 3 && std::strcmp(argv[1], "maximize") == 0;
   const bool is_restore = argc == 3 && std::strcmp(argv[1], "restore") == 0;
-  if (!is_close && !is_warp && !is_max && !is_restore) {
-    std::fprintf(stderr, "usage: xctl close WINDOW_ID | xctl warp X Y | xctl maximize|restore WINDOW_ID\n");
+  const bool is_resize = argc == 5 && std::strcmp(argv[1], "resize") == 0;
+  if (!is_close && !is_warp && !is_max && !is_restore && !is_resize) {
+    std::fprintf(stderr,
+                 "usage: xctl close WINDOW_ID | xctl warp X Y | xctl maximize|restore WINDOW_ID | "
+                 "xctl resize WINDOW_ID W H\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -59,8 +93,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xctl: cannot open display\n");
     return 1;
   }
-  const Window w = argc == 3 ? Window(std::strtoul(argv[2], nullptr, 0)) : 0;
-  const int rc = is_close ? close_window(d, w)
+  const Window w = argc != 4 ? Window(std::strtoul(argv[2], nullptr, 0)) : 0;
+  const int rc = is_resize ? resize(d, w, std::atoi(argv[3]), std::atoi(argv[4]))
+                 : is_close ? close_window(d, w)
                  : is_warp ? warp(d, std::atoi(argv[2]), std::atoi(argv[3]))
                            : maximize(d, w, is_max);
   XSync(d, False);
