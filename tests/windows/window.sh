@@ -44,8 +44,8 @@ wait_for 60 client_is 256 256 || fail "client area not 256 x 256, centred $(say_
 wait_for 60 shot_is "$tmp/want.png" || fail "the window does not show $last"
 keep window
 press F12
+# The screenshot is put in place whole (written aside, then renamed).
 wait_for 60 test -s "$tmp/shots/zantrivo-$number.png" || fail "F12 wrote no zantrivo-$number.png: $(ls "$tmp/shots")"
-sleep 0.5
 same_image "$tmp/shots/zantrivo-$number.png" "$tmp/want.png" || fail "the F12 picture is not $last"
 xdotool windowsize "$wid" 400 300
 wait_for 60 client_is 256 256 || fail "a resize was not undone $(say_geometry)"
