@@ -6,6 +6,9 @@ WERROR := $(if $(CI),-DZANTRIVO_WERROR=ON,)
 SETUP := scripts/setup-deps.sh
 # The tiers the whole suite needs.
 TEST_TIERS := run package test fuzz web windows
+# How many checks a stage runs at once: at least eight, since most of an
+# end-to-end check's time is spent waiting on a window, a child or a file.
+TEST_JOBS ?= $(shell n=$(JOBS); echo $$(( n < 8 ? 8 : n )))
 # A stage's output goes through tee: its status must be the stage's own.
 SHELL := bash
 .SHELLFLAGS := -o pipefail -c
@@ -69,7 +72,7 @@ build-plain:
 
 # The plain build's unit tests and end-to-end checks.
 check-plain: build-plain
-	ctest --test-dir build --output-on-failure -j $(JOBS) $(call log,plain)
+	ctest --test-dir build --output-on-failure -j $(TEST_JOBS) $(call log,plain)
 
 # Everything but the soak under ASan and UBSan, the end-to-end scripts too.
 # Those run the real window, where SDL and the X and GL libraries keep
@@ -79,8 +82,8 @@ build-asan:
 	cmake --preset asan $(WERROR) >/dev/null
 	cmake --build build-asan -j $(JOBS) --target zantrivo_tests zantrivo xctl
 check-asan: build-asan
-	ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L unit -E "^Soak\\." $(call log,asan)
-	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j $(JOBS) -L e2e $(call log,asan)
+	ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS) -L unit -E "^Soak\\." $(call log,asan)
+	ASAN_OPTIONS=detect_leaks=0 ctest --test-dir build-asan --output-on-failure -j $(TEST_JOBS) -L e2e $(call log,asan)
 
 # The window checks under ThreadSanitizer, with SDL's disk audio driver so
 # that the sound device's own thread runs: any report fails the pass.
@@ -92,7 +95,7 @@ build-tsan:
 check-tsan: build-tsan
 	rm -f build-tsan/tsan-report.*
 	E2E_AUDIODRIVER=disk TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
-	  ctest --test-dir build-tsan --output-on-failure -j $(JOBS) -L e2e -R "^e2e\\.($(TSAN_CHECKS))$$" $(call log,tsan)
+	  ctest --test-dir build-tsan --output-on-failure -j $(TEST_JOBS) -L e2e -R "^e2e\\.($(TSAN_CHECKS))$$" $(call log,tsan)
 	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
