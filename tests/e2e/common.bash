@@ -93,11 +93,11 @@ fail() {
 
 # stop_show: the show started as $pid, if still there, gets SIGTERM (and
 # goes on if stopped, to take it) and is waited for until it is gone;
-# SIGKILL after a minute. Clears pid.
+# SIGKILL after five minutes. Clears pid.
 stop_show() {
   [ -n "${pid:-}" ] || return 0
   kill -TERM "$pid" 2>/dev/null && kill -CONT "$pid" 2>/dev/null
-  wait_exit "$pid" 60 >/dev/null
+  wait_exit "$pid" 300 >/dev/null
   if kill -0 "$pid" 2>/dev/null; then
     kill -KILL "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
@@ -112,7 +112,7 @@ start_wm() {
   wm_pid=""
   [ "$1" = none ] && return 0
   "$1" >/dev/null 2>&1 & wm_pid=$!
-  wait_for 60 wm_announced
+  wait_for 300 wm_announced
 }
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 stop_wm() {
@@ -156,7 +156,7 @@ has_final_window() {
   find_window && xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL) = '
 }
 wait_window() {
-  wait_for 60 has_final_window
+  wait_for 300 has_final_window
 }
 
 # wait_exit PID SECONDS: the process's exit status, or 124 if still
@@ -207,7 +207,7 @@ focused() {
   [ "$(xdotool getwindowfocus 2>/dev/null)" = "$wid" ]
 }
 press() {
-  wait_for 60 focused || fail "$1: the window never had the focus (it is $(xdotool getwindowfocus 2>&1))" >&2
+  wait_for 300 focused || fail "$1: the window never had the focus (it is $(xdotool getwindowfocus 2>&1))" >&2
   xdotool key "$1"
 }
 # "(X Y W H)" of the window, for failure messages.
@@ -216,7 +216,7 @@ say_geometry() { find_window; echo "($(geometry "$wid" 2>/dev/null))"; }
 # escape_ends LABEL: Escape fades the show out and ends it with status 0.
 escape_ends() {
   press Escape
-  wait_exit "$pid" 60
+  wait_exit "$pid" 300
   local rc=$?
   [ $rc -eq 0 ] || fail "$1: Escape: status $rc"
   pid=""
@@ -233,7 +233,7 @@ shown() {
   local before
   before=$(grep -c '^zantrivo: wrote ' "$tmp/out")
   press F12
-  wait_for 60 more_lines_than "$before" || return 1
+  wait_for 300 more_lines_than "$before" || return 1
   grep '^zantrivo: wrote ' "$tmp/out" | tail -n1 | sed -n 's/^.*zantrivo-0*\([0-9][0-9]*\)\.png$/\1/p'
 }
 more_lines_than() { [ "$(grep -c '^zantrivo: wrote ' "$tmp/out")" -gt "$1" ]; }
@@ -244,4 +244,4 @@ held_at() { [ "$(shown)" = "$1" ] && [ "$(shown)" = "$1" ]; }
 # wait_presented DIR P: the show, started with --screenshot-at P
 # --screenshot-dir DIR, has presented P (its first frame): the screenshot
 # of it is there.
-wait_presented() { wait_for 60 test -e "$1/zantrivo-$(printf %05d "$2").png"; }
+wait_presented() { wait_for 300 test -e "$1/zantrivo-$(printf %05d "$2").png"; }

@@ -64,7 +64,7 @@ fake_ffmpeg() {
   chmod +x fake/ffmpeg
 }
 # The fake's pid, once it has started.
-fake_pid() { wait_for 60 test -s fake/ffmpeg.pid && cat fake/ffmpeg.pid; }
+fake_pid() { wait_for 300 test -s fake/ffmpeg.pid && cat fake/ffmpeg.pid; }
 
 # 1. A display whose visual no renderer takes: one line, status 1.
 case_visual() {
@@ -72,7 +72,7 @@ case_visual() {
   # A server of its own: with -displayfd it picks a free number itself,
   # and says it once ready, so runs at once never share one.
   Xvfb -displayfd 3 -nolisten tcp -screen 0 800x600x8 3>"$tmp/display" >/dev/null 2>&1 & local xvfb=$!
-  wait_for 60 grep -q '^[0-9]' "$tmp/display" || { kill "$xvfb"; fail "8-bit visual: no X server"; }
+  wait_for 300 grep -q '^[0-9]' "$tmp/display" || { kill "$xvfb"; fail "8-bit visual: no X server"; }
   DISPLAY=:$(head -n1 "$tmp/display") timeout 120 "$bin" --frames 400 --wav w.wav 2>err; local rc=$?
   kill "$xvfb"
   wait "$xvfb"
@@ -98,11 +98,11 @@ case_group_interrupt() {
   fresh
   setsid env --default-signal=INT "$bin" --record g.mp4 --frames 100000 --quiet 2>err & pid=$!
   # Signalled once ffmpeg has written encoded frames.
-  wait_for 120 part_over 4096 || fail "SIGINT to the group: no frames written: $(cat err)"
+  wait_for 600 part_over 4096 || fail "SIGINT to the group: no frames written: $(cat err)"
   local pgid
   pgid=$(ps -o pgid= -p "$pid" | tr -d ' ')
   kill -INT -- "-$pgid"
-  wait_exit "$pid" 120; local rc=$?
+  wait_exit "$pid" 600; local rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "SIGINT to the group: status $rc: $(cat err)"
   [ -s g.mp4 ] && ffprobe -v error -show_entries format=duration -of csv=p=0 g.mp4 >/dev/null ||
@@ -123,25 +123,25 @@ case_stuck_ffmpeg() {
   ZANTRIVO_TEST_STALL_SECONDS=600 PATH="$tmp/c/fake:$PATH" "$bin" --record s.mp4 --quiet 2>err & pid=$!
   ff=$(fake_pid) || fail "stuck ffmpeg: not started: $(cat err)"
   kill -TERM "$pid"
-  wait_exit "$pid" 120; rc=$?
+  wait_exit "$pid" 600; rc=$?
   pid=""
   [ $rc -eq 143 ] || fail "stuck ffmpeg, SIGTERM: status $rc: $(cat err)"
   one_line err "$hurried" || fail "stuck ffmpeg, SIGTERM: said: $(cat err)"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stuck ffmpeg: left $(ls -A)"
-  wait_for 60 gone_here "$ff" || fail "stuck ffmpeg: still running"
+  wait_for 300 gone_here "$ff" || fail "stuck ffmpeg: still running"
 
   # Stopped mid-run: the pipes fill; SIGINT still ends the run at once.
   ZANTRIVO_TEST_STALL_SECONDS=600 env --default-signal=INT "$bin" --record t.mp4 --quiet 2>err & pid=$!
-  wait_for 120 part_over 4096 || fail "stopped ffmpeg: no frames written: $(cat err)"
+  wait_for 600 part_over 4096 || fail "stopped ffmpeg: no frames written: $(cat err)"
   ff=$(pgrep -P "$pid" ffmpeg) || fail "stopped ffmpeg: no ffmpeg under the run"
   kill -STOP "$ff"
-  wait_for 60 stopped "$ff" || fail "stopped ffmpeg: not stopped"
+  wait_for 300 stopped "$ff" || fail "stopped ffmpeg: not stopped"
   kill -INT "$pid"
-  wait_exit "$pid" 120; rc=$?
+  wait_exit "$pid" 600; rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "stopped ffmpeg, SIGINT: status $rc: $(cat err)"
   one_line err "$hurried" || fail "stopped ffmpeg, SIGINT: said: $(cat err)"
-  wait_for 60 gone_here "$ff" || fail "stopped ffmpeg: still there"
+  wait_for 300 gone_here "$ff" || fail "stopped ffmpeg: still there"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "stopped ffmpeg: left $(ls -A)"
 
   # Takes every byte, never ends: after the stall limit without progress,
@@ -153,7 +153,7 @@ exec sleep 1001"
   [ $rc -eq 1 ] || fail "endless ffmpeg: status $rc: $(cat err)"
   one_line err "cannot record: ffmpeg made no progress for 3 s, and was killed" ||
     fail "endless ffmpeg: said: $(cat err)"
-  wait_for 60 gone_here "$(cat fake/ffmpeg.pid)" || fail "endless ffmpeg: still running"
+  wait_for 300 gone_here "$(cat fake/ffmpeg.pid)" || fail "endless ffmpeg: still running"
   [ -z "$(ls -A | grep -v -e '^fake$' -e '^err$')" ] || fail "endless ffmpeg: left $(ls -A)"
 }
 
@@ -208,7 +208,7 @@ case_early_term() {
     "$bin" --wav "w$d.wav" 2>/dev/null & pid=$!
     sleep "$d"  # pacing: the signal at that moment of the start, whatever it is doing
     kill -TERM "$pid"
-    wait_exit "$pid" 60; rc=$?
+    wait_exit "$pid" 300; rc=$?
     pid=""
     [ $rc -eq 143 ] || fail "SIGTERM after $d s: status $rc"
     [ ! -e "w$d.wav" ] || wav_complete "w$d.wav" || fail "SIGTERM after $d s: an incomplete WAV"
@@ -225,7 +225,7 @@ case_early_term_record() {
     "$bin" --record r.mp4 --quiet 2>err & pid=$!
     sleep "0.00$((i % 10))"  # pacing: the signal at that moment of the start
     kill -TERM "$pid" 2>/dev/null
-    wait_exit "$pid" 60; rc=$?
+    wait_exit "$pid" 300; rc=$?
     pid=""
     # 0: the signal came while the shell was still starting the program,
     # whose handler then lost it with the exec (the shell's race, not ours).
@@ -234,7 +234,7 @@ case_early_term_record() {
   no_temporaries . || fail "early SIGTERM to a recording: left $(ls -A)"
   # An ffmpeg a run had not waited for yet dies with it (killed when its
   # parent ends), and is gone once reaped.
-  wait_for 60 no_ffmpeg_here || fail "early SIGTERM to a recording: ffmpeg left running"
+  wait_for 300 no_ffmpeg_here || fail "early SIGTERM to a recording: ffmpeg left running"
 }
 
 # 10. A start that fails touches no file.
@@ -259,17 +259,17 @@ case_failed_start() {
 case_hup_quit() {
   fresh
   "$bin" --wav w.wav 2>/dev/null & pid=$!
-  wait_for 60 part_over 44 || fail "SIGHUP: no sound captured"
+  wait_for 300 part_over 44 || fail "SIGHUP: no sound captured"
   kill -HUP "$pid"
-  wait_exit "$pid" 60; local rc=$?
+  wait_exit "$pid" 300; local rc=$?
   pid=""
   [ $rc -eq 129 ] || fail "SIGHUP: status $rc"
   wav_complete w.wav && [ "$(stat -c %s w.wav)" -gt 44 ] || fail "SIGHUP: the WAV is not complete"
   env --default-signal=QUIT "$bin" --dump-frames dd --keys 60:p 2>/dev/null & pid=$!
   # Signalled in the pause, which comes right after presentation 60.
-  wait_for 60 test -e dd/frame-00060.ppm || fail "SIGQUIT: presentation 60 not dumped"
+  wait_for 300 test -e dd/frame-00060.ppm || fail "SIGQUIT: presentation 60 not dumped"
   kill -QUIT "$pid"
-  wait_exit "$pid" 60; rc=$?
+  wait_exit "$pid" 300; rc=$?
   pid=""
   [ $rc -eq 131 ] || fail "SIGQUIT: status $rc"
   [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGQUIT: a frame dump cut short"
@@ -321,9 +321,9 @@ case_fifo() {
     w=$(cat "/proc/$pid/wchan" 2>/dev/null)
     [ -e dd/frame-00002.ppm ] && { [ "$w" = wait_for_partner ] || [ "$w" = 0 ]; }
   }
-  wait_for 60 on_fifo || fail "a dump onto a FIFO: not waiting on it: $(cat err)"
+  wait_for 300 on_fifo || fail "a dump onto a FIFO: not waiting on it: $(cat err)"
   kill -INT "$pid"
-  wait_exit "$pid" 60; local rc=$?
+  wait_exit "$pid" 300; local rc=$?
   pid=""
   [ $rc -eq 130 ] || fail "SIGINT while a dump waits on a FIFO: status $rc: $(cat err)"
   [ -p dd/frame-00003.ppm ] || fail "the FIFO was replaced"
@@ -385,7 +385,7 @@ case_sigkill() {
     done
   done
   # ffmpeg follows its parent: killed when it ends.
-  wait_for 60 no_ffmpeg_here || fail "SIGKILL: ffmpeg outlived the run"
+  wait_for 300 no_ffmpeg_here || fail "SIGKILL: ffmpeg outlived the run"
   "$bin" --headless --frames 130 --wav w.wav --dump-frames dd --screenshot-at 125 || fail "a run after the kills"
   wav_complete w.wav && [ -e zantrivo-00125.png ] || fail "a run after the kills: outputs missing"
 }

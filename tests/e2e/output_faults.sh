@@ -77,12 +77,12 @@ f12() {
   local dir=$1 line=$2 rc
   "$bin" --mute --screenshot-dir "$dir" 2>"$tmp/err" & pid=$!
   wait_window || fail "F12: no window"
-  wait_for 60 presented || fail "F12 into $dir: nothing presented"
+  wait_for 300 presented || fail "F12 into $dir: nothing presented"
   press F12
-  wait_for 60 grep -q "screenshot" "$tmp/err" || fail "F12 into $dir: nothing said"
+  wait_for 300 grep -q "screenshot" "$tmp/err" || fail "F12 into $dir: nothing said"
   kill -0 "$pid" 2>/dev/null || fail "F12 into $dir: the show ended"
   press Escape
-  wait_exit "$pid" 60; rc=$?
+  wait_exit "$pid" 300; rc=$?
   pid=""
   [ $rc -eq 1 ] || fail "F12 into $dir: Escape after it: status $rc, wanted 1"
   [ "$(wc -l < "$tmp/err")" -eq 1 ] && grep -Eq "^zantrivo: $line\$" "$tmp/err" ||

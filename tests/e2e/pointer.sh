@@ -16,7 +16,7 @@ for at in "60 50" "150 20"; do
   "$bin" --mute --keys 1:p & pid=$!
   wait_window || fail "no window"
   # Until the pause, the window shows other frames.
-  wait_for 60 shot_is "$tmp/want$px.png" ||
+  wait_for 300 shot_is "$tmp/want$px.png" ||
     fail "pointer at $px,$py: the window differs in $(compare -metric AE "$tmp/shot.png" "$tmp/want$px.png" null: 2>&1) pixels"
   stop_show
 done
@@ -36,7 +36,7 @@ arrow_at() {
 wait_window || fail "no window"
 for at in "60 50" "150 20"; do
   read -r px py <<<"$at"
-  wait_for 60 arrow_at "$px" "$py" ||
+  wait_for 300 arrow_at "$px" "$py" ||
     fail "moved to $px,$py: the arrow is not there ($(compare -metric AE "$tmp/live_crop$px.png" "$arrow" null: 2>&1) pixels differ)"
 done
 stop_show

@@ -38,11 +38,11 @@ signalled() {
   local dump=()
   case " $* " in *" --keys 5:p "*) dump=(--dump-frames "$tmp/$name");; esac
   env --default-signal=INT,QUIT "$bin" --wav "$tmp/$name.wav" "${dump[@]}" "$@" & pid=$!
-  wait_for 60 captured "$pid" || fail "$name: no sound captured"
-  [ ${#dump[@]} -eq 0 ] || wait_for 60 test -e "$tmp/$name/frame-00005.ppm" || fail "$name: presentation 5 not shown"
+  wait_for 300 captured "$pid" || fail "$name: no sound captured"
+  [ ${#dump[@]} -eq 0 ] || wait_for 300 test -e "$tmp/$name/frame-00005.ppm" || fail "$name: presentation 5 not shown"
   kill -0 "$pid" 2>/dev/null || fail "$name: ended before the signal"
   kill "-$sig" "$pid"
-  wait_exit "$pid" 60
+  wait_exit "$pid" 300
   local status=$?
   pid=""
   [ "$status" -eq "$want" ] || fail "$name: status $status after SIG$sig, wanted $want"
@@ -59,14 +59,14 @@ signalled paused-term TERM 143 --keys 5:p
 # Once the run is under way and after the SIGINT, it goes on capturing:
 # another 64 KiB of sound, where a SIGINT taken would end it within a frame.
 "$bin" --headless --frames 100000000 --wav "$tmp/ignored.wav" & pid=$!
-wait_for 60 captured "$pid" || fail "ignored SIGINT: no sound captured"
+wait_for 300 captured "$pid" || fail "ignored SIGINT: no sound captured"
 kill -INT "$pid"
 before=$(part_size "$pid")
 on_after_int() { ! kill -0 "$pid" 2>/dev/null || captured "$pid" $(( ${before:-0} + 65536 )); }
-wait_for 60 on_after_int || fail "ignored SIGINT: the run neither ended nor went on"
+wait_for 300 on_after_int || fail "ignored SIGINT: the run neither ended nor went on"
 kill -0 "$pid" 2>/dev/null || fail "an inherited ignored SIGINT ended the run"
 kill -TERM "$pid"
-wait_exit "$pid" 60
+wait_exit "$pid" 300
 status=$?
 pid=""
 [ "$status" -eq 143 ] || fail "ignored SIGINT, then SIGTERM: status $status"

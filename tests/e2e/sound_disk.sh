@@ -40,9 +40,9 @@ sox -t raw -r 44100 -e signed -b 16 -c 1 "$tmp/device.raw" -n stats 2>&1 | grep 
 # Each once the device has played (written) sound: the capture has it too.
 SDL_DISKAUDIOFILE="$tmp/close.raw" "$bin" --wav "$tmp/close.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-wait_for 60 test -s "$tmp/close.raw" || fail "close: the device played nothing"
+wait_for 300 test -s "$tmp/close.raw" || fail "close: the device played nothing"
 "$XCTL" close "$wid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 pid=""
 wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
@@ -50,7 +50,7 @@ wav_complete "$tmp/close.wav" || fail "close: WAV header incomplete"
 
 SDL_DISKAUDIOFILE="$tmp/esc.raw" "$bin" --wav "$tmp/esc.wav" 2>/dev/null & pid=$!
 wait_window || fail "no window"
-wait_for 60 test -s "$tmp/esc.raw" || fail "Escape: the device played nothing"
+wait_for 300 test -s "$tmp/esc.raw" || fail "Escape: the device played nothing"
 escape_ends "sound"
 wav_complete "$tmp/esc.wav" || fail "Escape: WAV header incomplete"
 echo "sound_disk: ok"

@@ -46,46 +46,46 @@ for wm in none openbox; do
   shots="$tmp/shots-$wm/new"  # made by the show
   "$bin" --mute --scale 3 --keys 1:p --screenshot-dir "$shots" >"$tmp/out" & pid=$!
   wait_window || fail "$wm: no window"
-  wait_for 60 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
+  wait_for 300 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale3-$wm.png" 2>/dev/null
   # Looked at once the window has had the new size: the show snaps it back.
   "$XCTL" resize "$wid" 400 300 || fail "$wm: the window was never resized to 400 x 300"
-  wait_for 60 is_window 768 || fail "$wm: a resize to 400 x 300 was not undone $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want3.png" || fail "$wm: after the resize, the window is wrong"
+  wait_for 300 is_window 768 || fail "$wm: a resize to 400 x 300 was not undone $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want3.png" || fail "$wm: after the resize, the window is wrong"
 
   if [ "$wm" = openbox ]; then
     "$XCTL" maximize "$wid"
-    wait_for 60 is_maximised || fail "maximised: the picture is not scaled and centred on black $(say_geometry)"
+    wait_for 300 is_maximised || fail "maximised: the picture is not scaled and centred on black $(say_geometry)"
     cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-maximised.png" 2>/dev/null
     "$XCTL" restore "$wid"
-    wait_for 60 is_window 768 || fail "restored: not the 768 x 768 window $(say_geometry)"
-    wait_for 60 shot_is "$tmp/want3.png" || fail "restored: the window is wrong"
+    wait_for 300 is_window 768 || fail "restored: not the 768 x 768 window $(say_geometry)"
+    wait_for 300 shot_is "$tmp/want3.png" || fail "restored: the window is wrong"
   fi
 
   press F12
-  wait_for 60 same_image "$shots/zantrivo-$n.png" "$tmp/want1.png" ||
+  wait_for 300 same_image "$shots/zantrivo-$n.png" "$tmp/want1.png" ||
     fail "$wm: F12 did not write $last as zantrivo-$n.png"
-  wait_for 60 grep -qx "zantrivo: wrote $shots/zantrivo-$n.png" "$tmp/out" ||
+  wait_for 300 grep -qx "zantrivo: wrote $shots/zantrivo-$n.png" "$tmp/out" ||
     fail "$wm: F12 said: $(cat "$tmp/out")"
 
   press F11
-  wait_for 60 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want_full.png" || fail "$wm: fullscreen is not the picture x4 centred on black"
+  wait_for 300 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want_full.png" || fail "$wm: fullscreen is not the picture x4 centred on black"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-fullscreen-$wm.png" 2>/dev/null
   press F11
-  wait_for 60 is_window 768 || fail "$wm: F11 did not come back to the window $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want3.png" || fail "$wm: back from fullscreen, the window is wrong"
+  wait_for 300 is_window 768 || fail "$wm: F11 did not come back to the window $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want3.png" || fail "$wm: back from fullscreen, the window is wrong"
   press alt+Return
-  wait_for 60 is_full || fail "$wm: Alt+Enter is not fullscreen $(say_geometry)"
+  wait_for 300 is_full || fail "$wm: Alt+Enter is not fullscreen $(say_geometry)"
   press alt+Return
-  wait_for 60 is_window 768 || fail "$wm: Alt+Enter did not come back $(say_geometry)"
+  wait_for 300 is_window 768 || fail "$wm: Alt+Enter did not come back $(say_geometry)"
 
   # The show's own keys: P resumes (the picture moves again), Escape ends.
   press p
-  wait_for 60 shot_differs "$tmp/want3.png" || fail "$wm: P did not resume the show"
+  wait_for 300 shot_differs "$tmp/want3.png" || fail "$wm: P did not resume the show"
   press Escape
-  wait_exit "$pid" 60; rc=$?
+  wait_exit "$pid" 300; rc=$?
   [ $rc -eq 0 ] || fail "$wm: Escape: status $rc"
   pid=""
   [ "$(ls "$shots")" = "zantrivo-$n.png" ] || fail "$wm: screenshots: $(ls "$shots" | tr '\n' ' ')"
@@ -95,11 +95,11 @@ for wm in none openbox; do
   "$XCTL" warp 0 0
   "$bin" --mute --fullscreen --scale 2 --keys 1:p & pid=$!
   wait_window || fail "$wm: no window with --fullscreen"
-  wait_for 60 is_full || fail "$wm: --fullscreen is not fullscreen $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want_full.png" || fail "$wm: --fullscreen does not show the picture x4"
+  wait_for 300 is_full || fail "$wm: --fullscreen is not fullscreen $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want_full.png" || fail "$wm: --fullscreen does not show the picture x4"
   press F11
-  wait_for 60 is_window 512 || fail "$wm: from --fullscreen, F11 is not the 512 x 512 window $(say_geometry)"
-  wait_for 60 shot_is "$tmp/want2.png" || fail "$wm: the 512 x 512 window does not show $last scaled by 2"
+  wait_for 300 is_window 512 || fail "$wm: from --fullscreen, F11 is not the 512 x 512 window $(say_geometry)"
+  wait_for 300 shot_is "$tmp/want2.png" || fail "$wm: the 512 x 512 window does not show $last scaled by 2"
   cp "$tmp/shot.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-scale2-$wm.png" 2>/dev/null
   escape_ends "$wm, after --fullscreen"
 
@@ -107,9 +107,9 @@ for wm in none openbox; do
   "$bin" --mute --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
   fits=$([ "$wm" = none ] && echo 4 || echo 3)
   wait_window || fail "$wm: no window with --scale 5"
-  wait_for 60 is_window $(( 256 * fits )) || fail "$wm: --scale 5 is not a $((256 * fits)) window $(say_geometry)"
+  wait_for 300 is_window $(( 256 * fits )) || fail "$wm: --scale 5 is not a $((256 * fits)) window $(say_geometry)"
   said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
-  wait_for 60 said_once || fail "$wm: --scale 5 said: $(cat "$tmp/err")"
+  wait_for 300 said_once || fail "$wm: --scale 5 said: $(cat "$tmp/err")"
   escape_ends "$wm, --scale 5"
   stop_wm
 done

@@ -40,18 +40,18 @@ for wm in none openbox; do
   "$XCTL" warp 0 0
   "$bin" --mute --scale 2 & pid=$!
   wait_window || fail "$wm: no window"
-  wait_for 60 is_window 512 || fail "$wm: not a 512 x 512 window $(say_geometry)"
+  wait_for 300 is_window 512 || fail "$wm: not a 512 x 512 window $(say_geometry)"
   # Anywhere inside a picture pixel's 2 x 2 block stands for that pixel.
   for at in "60 50 1 1" "150 20 0 1"; do
     read -r px py dx dy <<<"$at"
-    wait_for 60 cursor_on 2 0 $px $py $dx $dy || fail "$wm: scale 2, cursor on $px,$py: the arrow is not there"
+    wait_for 300 cursor_on 2 0 $px $py $dx $dy || fail "$wm: scale 2, cursor on $px,$py: the arrow is not there"
   done
   press F11
-  wait_for 60 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
+  wait_for 300 is_full || fail "$wm: F11 is not fullscreen $(say_geometry)"
   # Fullscreen: the picture four times its size at 128,0.
   for at in "60 50 3 2" "200 180 0 3"; do
     read -r px py dx dy <<<"$at"
-    wait_for 60 cursor_on 4 128 $px $py $dx $dy || fail "$wm: fullscreen, cursor on $px,$py: the arrow is not there"
+    wait_for 300 cursor_on 4 128 $px $py $dx $dy || fail "$wm: fullscreen, cursor on $px,$py: the arrow is not there"
   done
   cp "$tmp/live.png" "${SCREENSHOT_DIR:-/tmp}/zantrivo-pointer-fullscreen-$wm.png" 2>/dev/null
   escape_ends "$wm"

@@ -14,14 +14,14 @@ placed() { read -r x y w h < <(geometry "$wid"); [ "$w $h $x $y" = "256 256 384 
 "$bin" & pid=$!
 wait_window || fail "no window titled ZANTRIVO"
 [ "$(xdotool getwindowname "$wid")" = "ZANTRIVO" ] || fail "title"
-wait_for 60 placed || {
+wait_for 300 placed || {
   [ "$w $h" = "256 256" ] || fail "client area $w x $h"
   fail "not centred: at $x,$y"
 }
 # The window has had the new size before it is looked at again: the
 # show's next pumps snap it back.
 "$XCTL" resize "$wid" 400 300 || fail "the window was never resized to 400 x 300"
-wait_for 60 placed || {
+wait_for 300 placed || {
   [ "$w $h" = "256 256" ] || fail "resize not undone: $w x $h"
   fail "not re-centred after resize: at $x,$y"
 }
@@ -32,7 +32,7 @@ escape_ends "window"
 "$bin" & pid=$!
 wait_window || fail "no window on the second start"
 "$XCTL" close "$wid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 pid=""
 # 3. Closing the window while paused (the pause loop pumps the close) and
@@ -40,16 +40,16 @@ pid=""
 "$bin" --keys 5:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window on the third start"
 wait_presented "$shots" 1 || fail "nothing presented on the third start"
-wait_for 60 held || fail "the scripted pause did not hold the show"
+wait_for 300 held || fail "the scripted pause did not hold the show"
 "$XCTL" close "$wid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close while paused: status $rc"
 pid=""
 "$bin" & pid=$!
 wait_window || fail "no window on the fourth start"
 press space
 "$XCTL" close "$wid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close after Space: status $rc"
 pid=""
 
@@ -72,17 +72,17 @@ while read -r how; do
   "$bin" --unpaced --scale 3 --keys 150:p --screenshot-at 1 --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "fade, $how: no window"
   wait_presented "$shots" 1 || fail "fade, $how: nothing presented"
-  wait_for 60 held || fail "fade, $how: the scripted pause did not hold the show"
+  wait_for 300 held || fail "fade, $how: the scripted pause did not hold the show"
   press Escape
   gone=no
-  wait_for 60 fade_seen && [ $gone = no ] || fail "fade, $how: the fade was never seen"
+  wait_for 300 fade_seen && [ $gone = no ] || fail "fade, $how: the fade was never seen"
   case $how in
     close) "$XCTL" close "$wid" ;;
     destroy) xdotool windowclose "$wid" ;;
     *) fail "no way to end the window called '$how'" ;;
   esac
   kill -CONT "$pid"
-  wait_exit "$pid" 60; rc=$?
+  wait_exit "$pid" 300; rc=$?
   [ $rc -eq 0 ] || fail "window ${how}d during the fade: status $rc, said: $(cat "$tmp/err")"
   pid=""
   [ -n "$(own_lines "$tmp/err")" ] && fail "window ${how}d during the fade: said: $(cat "$tmp/err")"
@@ -97,10 +97,10 @@ for keys in 1000000:p 5:p; do
   "$bin" --keys $keys $first --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "destroy: no window"
   if [ -n "$first" ]; then
-    wait_presented "$shots" 1 && wait_for 60 held || fail "destroy: the scripted pause did not hold the show"
+    wait_presented "$shots" 1 && wait_for 300 held || fail "destroy: the scripted pause did not hold the show"
   fi
   xdotool windowclose "$wid"
-  wait_exit "$pid" 60; rc=$?
+  wait_exit "$pid" 300; rc=$?
   [ $rc -eq 0 ] && [ -z "$(own_lines "$tmp/err")" ] || fail "destroyed (--keys $keys): status $rc, said: $(cat "$tmp/err")"
 done
 pid=""

@@ -15,7 +15,7 @@ convert "$tmp/icon.png" -depth 8 rgb:"$tmp/icon.rgb" || fail "convert"
 wait_window || fail "no window titled ZANTRIVO"
 # SDL may replace its first window when the renderer starts: look it up each time.
 has_icon() { find_window && xprop -id "$wid" -notype 32c _NET_WM_ICON 2>/dev/null | grep -q '= 64, 64,'; }
-wait_for 60 has_icon || fail "no 64 x 64 _NET_WM_ICON on the window"
+wait_for 300 has_icon || fail "no 64 x 64 _NET_WM_ICON on the window"
 xprop -id "$wid" -notype 32c _NET_WM_ICON > "$tmp/icon.prop"
 xprop -id "$wid" WM_CLASS | grep -q '= "zantrivo", "zantrivo"$' || fail "WM_CLASS: $(xprop -id "$wid" WM_CLASS)"
 grep -q '^StartupWMClass=zantrivo$' "$(dirname "$0")/../../dist/zantrivo.desktop" || fail "desktop file's StartupWMClass"

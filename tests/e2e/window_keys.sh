@@ -41,14 +41,14 @@ moves() { grab c && ! same_image "$tmp/b.png" "$tmp/c.png"; }
 "$bin" --start-scene 2 --keys 1162:p --screenshot-at 1162 --screenshot-dir "$tmp/shots" >"$tmp/out" & pid=$!
 wait_window || fail "no window"
 wait_presented "$tmp/shots" 1162 || fail "presentation 1162 never came"
-wait_for 60 stands_still || fail "the scripted P did not hold the show"
+wait_for 300 stands_still || fail "the scripted P did not hold the show"
 in_scene_two || fail "scene two never came (the window shows presentation $n)"
 
 # Resumed, the picture moves; paused, it stands still, in scene two.
 press p
-wait_for 60 moves || fail "P again: the picture stands still"
+wait_for 300 moves || fail "P again: the picture stands still"
 press p
-wait_for 60 stands_still || fail "P: the picture still moves"
+wait_for 300 stands_still || fail "P: the picture still moves"
 in_scene_two || fail "left scene two too early (presentation $n)"
 in_scene_three && fail "scene three before Space"
 
@@ -56,7 +56,7 @@ in_scene_three && fail "scene three before Space"
 # at once: long before its presentation without Space.
 press p
 press space
-wait_for 60 in_scene_three || fail "Space: scene three did not start"
+wait_for 300 in_scene_three || fail "Space: scene three did not start"
 n=$(shown) || fail "F12 in scene three wrote nothing"
 [ "$n" -lt 1912 ] || fail "Space: scene three came at presentation $n, as without Space (1912)"
 

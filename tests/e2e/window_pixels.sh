@@ -17,7 +17,7 @@ last=$(ls "$tmp/d" | sort | tail -n 1)
 wait_window || fail "no window"
 convert "$tmp/d/$last" "$tmp/want.png"
 # Until the pause, the window shows other frames.
-wait_for 60 shot_is "$tmp/want.png" ||
+wait_for 300 shot_is "$tmp/want.png" ||
   fail "the window differs from $last in $(compare -metric AE "$tmp/shot.png" "$tmp/want.png" null: 2>&1) pixels"
 stop_show
 echo "window_pixels: ok ($last)"

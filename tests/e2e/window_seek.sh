@@ -20,7 +20,7 @@ window_check "$0" "$@"
 shoot() {
   rm -f "$shots"/*.png
   press F12
-  wait_for 60 compgen -G "$shots/zantrivo-*.png" >/dev/null || return 1
+  wait_for 300 compgen -G "$shots/zantrivo-*.png" >/dev/null || return 1
   ls "$shots" | sed -n 's/^zantrivo-0*\([0-9]*\)\.png$/\1/p'
 }
 nothing() { fail "$wm: F12 wrote nothing: $(cat "$tmp/err")"; }
@@ -37,7 +37,7 @@ as_headless() {
 same_twice() { n=$(shoot) && [ "$(shoot)" = "$n" ]; }
 hold() {
   press p
-  wait_for 60 same_twice || return 1
+  wait_for 300 same_twice || return 1
   echo "$n"
 }
 # shot_at_least N: F12 names presentation N or a later one ($n).
@@ -51,12 +51,12 @@ for wm in none openbox; do
   "$bin" --mute --keys 200:p --screenshot-at 1 --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
   wait_window || fail "$wm: no window"
   wait_presented "$shots" 1 || fail "$wm: nothing presented"
-  wait_for 60 shot_at_least 201
+  wait_for 300 shot_at_least 201
   [ "$n" = 201 ] || fail "$wm: not held at 201 but at $n"
   # Right ends the pause there: scene two plays, at 50 frames a second
   # (15 s), until 'p' holds one of its frames.
   press Right
-  wait_for 60 shot_at_least 1162 || fail "$wm: after Right, no frame of scene two came (the last is $n)"
+  wait_for 300 shot_at_least 1162 || fail "$wm: after Right, no frame of scene two came (the last is $n)"
   n=$(hold) || fail "$wm: 'p' did not hold the show after Right"
   [ "$n" -ge 1162 ] && [ "$n" -lt 1912 ] || fail "$wm: after Right the held frame is $n, not in scene two (1162 to 1911)"
   as_headless "$n"

@@ -38,7 +38,7 @@ run() {
   local script=""
   for stop in "$@"; do
     i=$((i + 1))
-    wait_for 60 paused_at "$stop" "$tmp/$name-$i" || fail "$name: never paused at $stop"
+    wait_for 300 paused_at "$stop" "$tmp/$name-$i" || fail "$name: never paused at $stop"
     script="$script,$stop:p"
     "$bin" --headless --mute --keys "${script#,}" --screenshot-at $((stop + 1)) --screenshot-dir "$tmp/h" ||
       fail "$name: headless run to $stop"

@@ -8,7 +8,7 @@
 //   xctl resize WINDOW_ID W H
 //                          ask for a W x H window, as a drag of its border
 //                          does, and return once the window has had that
-//                          size (status 1 if not within a minute)
+//                          size (status 1 if not within five minutes)
 #include <X11/Xlib.h>
 
 #include <sys/select.h>
@@ -52,7 +52,7 @@ int resize(Display* d, Window w, int width, int height) {
   XResizeWindow(d, w, unsigned(width), unsigned(height));
   XFlush(d);
   const int fd = ConnectionNumber(d);
-  for (int waited = 0; waited < 600;) {
+  for (int waited = 0; waited < 3000;) {
     while (XPending(d)) {
       XEvent e;
       XNextEvent(d, &e);

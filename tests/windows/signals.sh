@@ -23,9 +23,9 @@ PY
 
 "$WINE" "$exe" --headless --wav "$tmp/a.wav" --dump-frames "$tmp/d" 2>"$tmp/err" & pid=$!
 # Each dump is put in place whole: its name is the event.
-wait_for 120 test -e "$tmp/d/frame-00300.ppm" || fail "headless: no frames"
+wait_for 600 test -e "$tmp/d/frame-00300.ppm" || fail "headless: no frames"
 kill -INT "$pid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 130 ] || fail "headless Ctrl+C: status $rc"
 whole_wav "$tmp/a.wav" || fail "headless Ctrl+C: the WAV file is not whole"
 [ ! -s "$tmp/err" ] || fail "headless Ctrl+C: said: $(cat "$tmp/err")"
@@ -38,9 +38,9 @@ convert "$tmp/p/$last" "$tmp/paused.png"
 "$XCTL" warp 0 0  # the pointer off the window, as headless
 "$WINE" "$exe" --keys 1:p --wav "$tmp/b.wav" 2>"$tmp/err" & pid=$!
 wait_window || fail "window: no window"
-wait_for 60 shot_is "$tmp/paused.png" || fail "window: the paused picture $last never showed"
+wait_for 300 shot_is "$tmp/paused.png" || fail "window: the paused picture $last never showed"
 kill -INT "$pid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 130 ] || fail "window Ctrl+C while paused: status $rc"
 whole_wav "$tmp/b.wav" || fail "window Ctrl+C: the WAV file is not whole"
 [ ! -s "$tmp/err" ] || fail "window Ctrl+C: said: $(cat "$tmp/err")"

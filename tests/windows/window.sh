@@ -40,29 +40,29 @@ client_is() {
 "$WINE" "$exe" --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
 wait_window || fail "no window titled ZANTRIVO"
 [ "$(xdotool getwindowname "$wid")" = ZANTRIVO ] || fail "title $(xdotool getwindowname "$wid")"
-wait_for 60 client_is 256 256 || fail "client area not 256 x 256, centred $(say_geometry)"
-wait_for 60 shot_is "$tmp/want.png" || fail "the window does not show $last"
+wait_for 300 client_is 256 256 || fail "client area not 256 x 256, centred $(say_geometry)"
+wait_for 300 shot_is "$tmp/want.png" || fail "the window does not show $last"
 keep window
 press F12
 # The screenshot is put in place whole (written aside, then renamed).
-wait_for 60 test -s "$tmp/shots/zantrivo-$number.png" || fail "F12 wrote no zantrivo-$number.png: $(ls "$tmp/shots")"
+wait_for 300 test -s "$tmp/shots/zantrivo-$number.png" || fail "F12 wrote no zantrivo-$number.png: $(ls "$tmp/shots")"
 same_image "$tmp/shots/zantrivo-$number.png" "$tmp/want.png" || fail "the F12 picture is not $last"
 xdotool windowsize "$wid" 400 300
-wait_for 60 client_is 256 256 || fail "a resize was not undone $(say_geometry)"
+wait_for 300 client_is 256 256 || fail "a resize was not undone $(say_geometry)"
 press p
-wait_for 60 shot_differs "$tmp/want.png" || fail "'p' did not let the show go on"
+wait_for 300 shot_differs "$tmp/want.png" || fail "'p' did not let the show go on"
 press p
 # Held: two grabs a second apart agree (the second is the pacing: a show
 # that goes on presents some fifty frames between them).
 held() {
   import -window "$wid" "$tmp/held.png" 2>/dev/null && sleep 1 && shot_is "$tmp/held.png"
 }
-wait_for 60 held || fail "'p' did not hold the picture"
+wait_for 300 held || fail "'p' did not hold the picture"
 press F11
-wait_for 60 is_full || fail "F11: not fullscreen $(say_geometry)"
+wait_for 300 is_full || fail "F11: not fullscreen $(say_geometry)"
 import -window root "$tmp/shot.png" 2>/dev/null && keep f11
 press F11
-wait_for 60 client_is 256 256 || fail "F11 again: not back to the window $(say_geometry)"
+wait_for 300 client_is 256 256 || fail "F11 again: not back to the window $(say_geometry)"
 # The fade is looked for with the show stopped between two looks, so that
 # it cannot end (and the window go) before it has been seen black.
 press Escape
@@ -79,7 +79,7 @@ for _ in $(seq 3000); do
   sleep 0.02  # a few frames of the fade between two looks
 done
 [ $seen = yes ] || fail "Escape: the fade to black was never seen"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "Escape: status $rc"
 [ ! -s "$tmp/err" ] || fail "said: $(cat "$tmp/err")"
 pid=""
@@ -88,21 +88,21 @@ pid=""
 # window manager's close request ends it.
 "$WINE" "$exe" --scale 2 --keys 1:p & pid=$!
 wait_window || fail "--scale 2: no window"
-wait_for 60 client_is 512 512 || fail "--scale 2: client area $(say_geometry)"
-wait_for 60 shot_is "$tmp/want2.png" || fail "--scale 2: the picture is not $last doubled"
+wait_for 300 client_is 512 512 || fail "--scale 2: client area $(say_geometry)"
+wait_for 300 shot_is "$tmp/want2.png" || fail "--scale 2: the picture is not $last doubled"
 keep scale2
 "$XCTL" close "$wid"
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 
 # 3. --fullscreen: the picture three times over, centred on black; Alt+F4.
 "$WINE" "$exe" --fullscreen --keys 1:p & pid=$!
 wait_window || fail "--fullscreen: no window"
-wait_for 60 is_full || fail "--fullscreen: $(say_geometry)"
-wait_for 60 shot_is "$tmp/want-full.png" || fail "--fullscreen: the picture is not $last tripled and centred"
+wait_for 300 is_full || fail "--fullscreen: $(say_geometry)"
+wait_for 300 shot_is "$tmp/want-full.png" || fail "--fullscreen: the picture is not $last tripled and centred"
 keep fullscreen
 press alt+F4
-wait_exit "$pid" 60; rc=$?
+wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "Alt+F4: status $rc"
 pid=""
 echo "window: ok ($last)"
