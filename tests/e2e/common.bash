@@ -111,7 +111,7 @@ stop_show() {
 start_wm() {
   wm_pid=""
   [ "$1" = none ] && return 0
-  "$1" >/dev/null 2>&1 & wm_pid=$!
+  "$1" >"$tmp/wm.log" 2>&1 & wm_pid=$!
   wait_for 300 wm_announced
 }
 wm_announced() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
@@ -156,7 +156,15 @@ has_final_window() {
   find_window && xprop -id "$wid" _NET_WM_ICON 2>/dev/null | grep -q '^_NET_WM_ICON(CARDINAL) = '
 }
 wait_window() {
-  wait_for 300 has_final_window
+  wait_for 300 has_final_window && return 0
+  # What there is instead, for the failure that follows.
+  local w
+  echo "no mapped ZANTRIVO window with its icon; the show is $(kill -0 "${pid:-0}" 2>/dev/null && echo running || echo gone)" >&2
+  [ -n "${wm_pid:-}" ] && echo "the window manager is $(kill -0 "$wm_pid" 2>/dev/null && echo running || echo gone), said: $(cat "$tmp/wm.log")" >&2
+  for w in $(xdotool search --name '^ZANTRIVO$' 2>/dev/null); do
+    echo "window $w: $(xwininfo -id "$w" 2>&1 | grep -E 'Map State|geometry'), icon: $(xprop -id "$w" _NET_WM_ICON 2>&1 | head -c 40)" >&2
+  done
+  return 1
 }
 
 # wait_exit PID SECONDS: the process's exit status, or 124 if still
