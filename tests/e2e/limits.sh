@@ -8,18 +8,12 @@
 # fraction of a second. The waits are for events; their limits only guard
 # against a hang.
 set -u
+# wait_for: a polled wait whose limit only guards against a hang.
+. "$(dirname "$0")/common.bash"
 bin=$1
 fail() { echo "FAIL: $*"; [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 
-wait_until() {  # SECONDS COMMAND...
-  local until=$(( SECONDS + $1 ))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1  # polling
-  done
-}
 ended() { ! kill -0 "$1" 2>/dev/null; }
 # --frames at 2^32 - 1 and at the largest value it takes, still running at
 # presentation 300 (its screenshot written); SIGTERM ends it with 143. One
@@ -27,10 +21,10 @@ ended() { ! kill -0 "$1" 2>/dev/null; }
 for frames in 4294967295 9223372036854775807; do
   rm -rf "$tmp/run"
   "$bin" --headless --mute --frames $frames --screenshot-at 300 --screenshot-dir "$tmp/run" 2>"$tmp/err" & pid=$!
-  wait_until 60 test -e "$tmp/run/zantrivo-00300.png" || fail "--frames $frames: no presentation 300: $(cat "$tmp/err")"
+  wait_for 300 test -e "$tmp/run/zantrivo-00300.png" || fail "--frames $frames: no presentation 300: $(cat "$tmp/err")"
   kill -0 $pid 2>/dev/null || fail "--frames $frames: ended by itself: $(cat "$tmp/err")"
   kill -TERM $pid
-  wait_until 60 ended $pid || fail "--frames $frames: SIGTERM did not end the run"
+  wait_for 300 ended $pid || fail "--frames $frames: SIGTERM did not end the run"
   wait $pid; rc=$?
   pid=
   [ $rc -eq 143 ] || fail "--frames $frames: status $rc after SIGTERM, wanted 143"

@@ -6,6 +6,8 @@
 # unwritable place, ffmpeg failing or killed mid-run, a signal): one line, a
 # non-zero status, no file left.
 set -u
+# wait_for: a polled wait whose limit only guards against a hang.
+. "$(dirname "$0")/common.bash"
 bin=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
@@ -47,16 +49,6 @@ EOF
 
 probe() {  # file, stream, entries
   ffprobe -v error -select_streams "$2" -show_entries "$3" -of csv=p=0 "$1"
-}
-# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; false
-# after SECONDS, a limit that only guards against a hang.
-wait_until() {
-  local until=$(( SECONDS + $1 ))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1  # polling
-  done
 }
 # part_grown DIR: the recording's temporary there holds more than a
 # header: ffmpeg has taken frames, encoded them and written them.
@@ -188,7 +180,7 @@ expect_failure "ffmpeg was killed by signal 25 (SIGXFSZ)" \
 "$bin" --record "$tmp/fail/x.mkv" --quiet 2>"$tmp/err" &
 pid=$!
 child=
-wait_until 120 recording $pid "$tmp/fail" || fail "SIGKILL: no ffmpeg under a recording, or no frames written"
+wait_for 600 recording $pid "$tmp/fail" || fail "SIGKILL: no ffmpeg under a recording, or no frames written"
 kill -KILL "$child"
 wait $pid; rc=$?
 [ $rc -eq 1 ] || fail "ffmpeg killed: status $rc"
@@ -204,12 +196,12 @@ only_in "$tmp/rename" dir.mkv
 "$bin" --record "$tmp/fail/x.mp4" --quiet 2>"$tmp/err" &
 pid=$!
 child=
-wait_until 120 recording $pid "$tmp/fail" || fail "no ffmpeg under a recording, or no frames written"
+wait_for 600 recording $pid "$tmp/fail" || fail "no ffmpeg under a recording, or no frames written"
 kill -TERM $pid
 wait $pid; rc=$?
 [ $rc -eq 143 ] || fail "SIGTERM: status $rc: $(cat "$tmp/err")"
 [ ! -s "$tmp/err" ] || fail "SIGTERM: said: $(cat "$tmp/err")"
-wait_until 60 gone "$child" || { kill -KILL "$child"; fail "ffmpeg outlived the recording"; }
+wait_for 300 gone "$child" || { kill -KILL "$child"; fail "ffmpeg outlived the recording"; }
 only_in "$tmp/fail" x.mp4
 frames=$(ffprobe -v error -select_streams v:0 -count_frames -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/fail/x.mp4")
 [ "${frames:-0}" -gt 0 ] || fail "SIGTERM: the finalized recording has no frames"

@@ -5,6 +5,8 @@
 # with status 130 and a video that plays. RECORD_INTERRUPT_ROUNDS sets the
 # rounds for each format (3).
 set -u
+# wait_for: a polled wait whose limit only guards against a hang.
+. "$(dirname "$0")/common.bash"
 bin=$(realpath "$1")
 tmp=$(mktemp -d)
 busy=()
@@ -40,15 +42,6 @@ part_grown() {
   done
   return 1
 }
-# A generous limit: only a guard against a hang, never what is checked.
-wait_until() {  # SECONDS COMMAND...
-  local until=$(( SECONDS + $1 ))
-  shift
-  until "$@"; do
-    [ "$SECONDS" -lt "$until" ] || return 1
-    sleep 0.1  # polling
-  done
-}
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }
 
@@ -57,10 +50,10 @@ for ext in mp4 webm; do
     f=r$i.$ext
     # A script's background job inherits SIGINT ignored; a terminal's does not.
     env --default-signal=INT taskset -c "$cores" "$bin" --record "$f" --quiet 2>err & pid=$!
-    wait_until 300 part_grown "$pid" || fail "$f: no frames written: $(cat err)"
+    wait_for 300 part_grown "$pid" || fail "$f: no frames written: $(cat err)"
     running "$pid" || fail "$f: ended before the signal: $(cat err)"
     kill -INT "$pid"
-    wait_until 300 ended "$pid" || fail "$f: still running 300 s after SIGINT"
+    wait_for 300 ended "$pid" || fail "$f: still running 300 s after SIGINT"
     wait "$pid"; rc=$?
     pid=""
     [ $rc -eq 130 ] || fail "$f: status $rc after SIGINT: $(cat err)"
