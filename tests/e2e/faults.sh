@@ -11,9 +11,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 window_check "$0" "$@"
 cd "$tmp" || exit 1
 # A job signalled while still a copy of this shell (between the fork and
-# the exec: the early signals below) runs this shell's EXIT trap, which
-# would remove the scratch folder under the running check: only this shell
-# cleans up.
+# the exec) runs this shell's EXIT trap, which would remove the scratch
+# folder under the running check: only this shell cleans up.
 eval "set -- $(trap -p EXIT)"
 window_exit=${3:-}
 main_shell=$BASHPID
@@ -55,6 +54,15 @@ no_ffmpeg_here() {
 # BYTES (past a header: sound or encoded frames written).
 part_over() { find . -maxdepth 1 -name '.zantrivo-*.part' -size +"$1"c | grep -q .; }
 stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
+# started PID: the job PID has become the program. A signal before its exec
+# would meet the shell's copy, which may lose it in the exec. Polled without
+# a pause: the early signals aim at the first milliseconds after it.
+started() {
+  local until=$(( SECONDS + 60 ))
+  until [ "/proc/$1/exe" -ef "$bin" ]; do
+    [ "$SECONDS" -lt "$until" ] || return 1
+  done
+}
 # A fake ffmpeg running the shell lines $1, which first notes its pid in
 # fake/ffmpeg.pid (kept through its exec).
 fake_ffmpeg() {
@@ -206,6 +214,7 @@ case_early_term() {
   local d rc
   for d in 0.002 0.005 0.01 0.02 0.04 0.08; do
     "$bin" --wav "w$d.wav" 2>/dev/null & pid=$!
+    started "$pid" || fail "SIGTERM after $d s: the program did not start"
     sleep "$d"  # pacing: the signal at that moment of the start, whatever it is doing
     kill -TERM "$pid"
     wait_exit "$pid" 300; rc=$?
@@ -223,13 +232,12 @@ case_early_term_record() {
   local i rc
   for i in $(seq 40); do
     "$bin" --record r.mp4 --quiet 2>err & pid=$!
+    started "$pid" || fail "SIGTERM $i to a recording: the program did not start"
     sleep "0.00$((i % 10))"  # pacing: the signal at that moment of the start
     kill -TERM "$pid" 2>/dev/null
     wait_exit "$pid" 300; rc=$?
     pid=""
-    # 0: the signal came while the shell was still starting the program,
-    # whose handler then lost it with the exec (the shell's race, not ours).
-    [ $rc -eq 143 ] || { [ $rc -eq 0 ] && [ ! -s err ]; } || fail "SIGTERM $i to a recording: status $rc: $(cat err)"
+    [ $rc -eq 143 ] || fail "SIGTERM $i to a recording: status $rc: $(cat err)"
   done
   no_temporaries . || fail "early SIGTERM to a recording: left $(ls -A)"
   # An ffmpeg a run had not waited for yet dies with it (killed when its
