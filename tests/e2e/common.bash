@@ -70,7 +70,10 @@ in_xvfb() {
 window_check() {
   in_xvfb "$@"
   tmp=$(mktemp -d)
-  trap 'stop_show; stop_wm; rm -rf "$tmp"' EXIT
+  # A job signalled while still a copy of this shell (between its fork and
+  # its exec) runs this trap too: only the check's own shell cleans up.
+  e2e_main_shell=$BASHPID
+  trap '[ "$BASHPID" = "$e2e_main_shell" ] && { stop_show; stop_wm; rm -rf "$tmp"; }' EXIT
   export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=${E2E_AUDIODRIVER:-dummy}
   [ "$SDL_AUDIODRIVER" = disk ] && export SDL_DISKAUDIOFILE="$tmp/device.raw"
   return 0
