@@ -127,7 +127,7 @@ case_group_interrupt() {
 case_stuck_ffmpeg() {
   fresh
   local hurried="cannot record: ffmpeg did not finish when the run was asked to end, and was killed" ff rc
-  fake_ffmpeg "exec sleep 1000"
+  fake_ffmpeg "exec sleep 1000"  # the fake itself: an ffmpeg that never ends
   ZANTRIVO_TEST_STALL_SECONDS=600 PATH="$tmp/c/fake:$PATH" "$bin" --record s.mp4 --quiet 2>err & pid=$!
   ff=$(fake_pid) || fail "stuck ffmpeg: not started: $(cat err)"
   kill -TERM "$pid"
@@ -155,7 +155,7 @@ case_stuck_ffmpeg() {
   # Takes every byte, never ends: after the stall limit without progress,
   # a failure.
   fake_ffmpeg "cat <&3 >/dev/null & cat <&4 >/dev/null & wait
-exec sleep 1001"
+exec sleep 1001"  # the fake itself: takes every byte, never ends
   ZANTRIVO_TEST_STALL_SECONDS=3 PATH="$tmp/c/fake:$PATH" timeout 120 "$bin" --record u.mp4 --frames 50 --quiet 2>err
   rc=$?
   [ $rc -eq 1 ] || fail "endless ffmpeg: status $rc: $(cat err)"

@@ -52,13 +52,16 @@ struct LateStart {
   int64_t start, frames;
 };
 
+// Scene three of the second cycle starts one cycle after the first's (1912).
+const int64_t second_scene_three = show_cycle_presentations() + 1912;
+
 const LateStart late_starts[] = {
     {"the first frame of scene two", "", 1162, 1200},
     {"inside scene two's grey fade", "", 1140, 1170},
     {"inside the start-up", "", 40, 140},
     {"the first presentation", "", 1, 60},
     {"the last presentation", "", 1300, 1300},
-    {"the second cycle, in scene three", "", 4943 + 1912 - 97 + 10, 4943 + 1912 - 97 + 40},
+    {"the second cycle, in scene three", "", second_scene_three + 10, second_scene_three + 40},
     {"inside a pause of the key script", "300:p,305:w,310:p", 301, 340},
     {"after a Space and a switch", "200:space,240:g,260:4", 400, 440},
 };
@@ -89,7 +92,7 @@ class SeekLateStart : public testing::TestWithParam<Script> {};
 
 TEST_P(SeekLateStart, ShowsAndPlaysWhatAWholeRunDoesFromThere) {
   const std::string& keys = GetParam().keys;
-  const Recording w = record(1, 4943 + 1912, keys);
+  const Recording w = record(1, show_record_presentations() + 1912, keys);
   for (const auto& c : late_starts) {
     if (c.keys != keys) continue;
     SCOPED_TRACE(c.what);

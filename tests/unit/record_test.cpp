@@ -296,7 +296,7 @@ TEST(Record, FfmpegFailuresNameTheCauseAndLeaveNoFile) {
 // stall limit (here a second) without progress ends the run, naming it.
 TEST(Record, AStalledFfmpegEndsTheRunAfterTheLimit) {
   const std::string bin = fresh_dir("bin-stall"), out = fresh_dir("out-stall");
-  fake_ffmpeg(bin, "exec sleep 1000");
+  fake_ffmpeg(bin, "exec sleep 1000");  // the fake itself: an ffmpeg that never ends
   OnlyOnPath path(bin);
   sys_reset();
   sys_set_exit_hook([](int status) { throw Exit{status}; });
@@ -352,7 +352,7 @@ TEST(Record, AFrameOfAnotherSizeEndsTheRun) {
 // the partial file removed.
 TEST(Record, AnAbandonedRecordingTakesFfmpegAndTheFileWithIt) {
   const std::string bin = fresh_dir("bin-gone"), out = fresh_dir("out-gone");
-  fake_ffmpeg(bin, "exec sleep 1000");
+  fake_ffmpeg(bin, "exec sleep 1000");  // the fake itself: an ffmpeg that never ends
   OnlyOnPath path(bin);
   std::string temp;
   {
