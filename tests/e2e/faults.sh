@@ -361,9 +361,19 @@ case_small() {
   # The sanitizers' own checks need descriptors too (UBSan probes memory
   # through a pipe): these two run in the plain build only.
   [ $asan = yes ] && return 0
-  (ulimit -n 5; exec "$bin" --frames 3) 2>err; rc=$?
+  # Five descriptors are counted from 0: whatever the harness left open
+  # (a make's jobserver, a timer's output file) is closed first.
+  close_inherited() {
+    local fd
+    for fd in /proc/$BASHPID/fd/*; do
+      fd=${fd##*/}
+      [ "$fd" -gt 2 ] && eval "exec $fd>&-" 2>/dev/null
+    done
+    ulimit -n 5
+  }
+  (close_inherited; exec "$bin" --frames 3) 2>err; rc=$?
   [ $rc -eq 2 ] && one_line err "cannot open a window: Too many open files" || fail "ulimit -n 5: $rc $(cat err)"
-  (ulimit -n 5; exec "$bin" --record z.mp4 --frames 3) 2>err; rc=$?
+  (close_inherited; exec "$bin" --record z.mp4 --frames 3) 2>err; rc=$?
   [ $rc -eq 1 ] && one_line err "cannot record: cannot make a pipe: Too many open files" ||
     fail "ulimit -n 5, --record: $rc $(cat err)"
 }

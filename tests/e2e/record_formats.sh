@@ -35,10 +35,12 @@ for e in ogg opus; do
   python3 -c "import sys; assert abs(float(sys.argv[1]) - 3.0) < 0.05, sys.argv[1]" "$d" || fail "$e lasts $d s"
 done
 
-# For watching: scene two's one-pixel lines survive.
-"$bin" --record w.mp4 --frames 1209 || fail "mp4"
+# For watching: scene two's one-pixel lines survive. The recording starts
+# fifty presentations before them, so they are mid-stream as in a whole
+# run, without encoding the 1150 before at four times the size.
+"$bin" --record w.mp4 --start 1150 --frames 1209 || fail "mp4"
 ffmpeg -hide_banner -loglevel error -i w.mp4 -start_number 1200 -framerate 50 -i d/frame-%05d.ppm -filter_complex \
-  "[0:v]select='between(n,1199,1208)',setpts=N/50/TB,format=rgb24[a];[1:v]scale=iw*4:ih*4:flags=neighbor,format=rgb24,setpts=N/50/TB[b];[a][b]psnr=stats_file=psnr.log" \
+  "[0:v]select='between(n,50,59)',setpts=N/50/TB,format=rgb24[a];[1:v]scale=iw*4:ih*4:flags=neighbor,format=rgb24,setpts=N/50/TB[b];[a][b]psnr=stats_file=psnr.log" \
   -frames:v 10 -f null - || fail "psnr"
 mean=$(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^psnr_avg:/) { split($i, a, ":"); s += a[2]; n++ } } END { print s / n }' psnr.log)
 echo "mp4 at 4x: scene two at $mean dB"

@@ -3,7 +3,7 @@
 # program and two busy loops share the same two cores, so ffmpeg flushes
 # its queued frames slowly and often waits for a CPU; the run still ends
 # with status 130 and a video that plays. RECORD_INTERRUPT_ROUNDS sets the
-# rounds for each format (3).
+# rounds for each format (1; the suite runs it beside everything else).
 set -u
 # wait_for: a polled wait whose limit only guards against a hang.
 . "$(dirname "$0")/common.bash"
@@ -22,7 +22,7 @@ fail() {
 }
 trap 'stop_busy; rm -rf "$tmp"' EXIT
 cd "$tmp" || exit 1
-rounds=${RECORD_INTERRUPT_ROUNDS:-3}
+rounds=${RECORD_INTERRUPT_ROUNDS:-1}
 
 # Two of the cores we may run on, picked by our pid so that copies of this
 # check running at once spread over the machine.

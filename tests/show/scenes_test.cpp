@@ -9,17 +9,10 @@
 
 #include "raster/numeric.hpp"
 #include "show_harness.hpp"
+#include "tests/unit/rand_draws.hpp"
 
 namespace {
 constexpr uint32_t seed = 1158689141u;
-
-// rand15 draws since the seeding, by walking the generator forward.
-int64_t draws_since_seed(uint32_t state, int64_t limit = 2000000) {
-  uint32_t s = seed;
-  for (int64_t n = 0; n <= limit; ++n, s = s * 214013u + 2531011u)
-    if (s == state) return n;
-  return -1;
-}
 
 // Presentations of a keyless run: 1 start-up frame and 96 instrument
 // frames, then each scene's grey fade (where it has one) and its frames.
@@ -70,7 +63,7 @@ TEST(Scenes, SharedGeneratorAtTheSceneBoundaries) {
   std::vector<int64_t> at;
   for (auto [p, n] : expected) at.push_back(p);
   const auto states = states_at(at, scene_five_last + cycle - 1500);
-  for (auto [p, n] : expected) EXPECT_EQ(draws_since_seed(states.at(p)), n) << "presentation " << p;
+  for (auto [p, n] : expected) EXPECT_EQ(draws_between(seed, states.at(p)), n) << "presentation " << p;
 }
 
 struct RaysLook {

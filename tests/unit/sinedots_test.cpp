@@ -6,15 +6,8 @@
 
 #include "effects/sinedots.hpp"
 #include "lit_pixels.hpp"
+#include "rand_draws.hpp"
 #include "raster/numeric.hpp"
-
-namespace {
-int64_t draws_between(uint32_t from, uint32_t to) {
-  for (int64_t n = 0; n < 100000; ++n, from = from * 214013u + 2531011u)
-    if (from == to) return n;
-  return -1;
-}
-}  // namespace
 
 TEST(SineDots, NewAndRandomizeDrawEighteenValuesInRange) {
   rand15_seed(99);

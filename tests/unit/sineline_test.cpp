@@ -7,15 +7,10 @@
 
 #include "effects/sineline.hpp"
 #include "image_fixtures.hpp"
+#include "rand_draws.hpp"
 #include "raster/numeric.hpp"
 
 namespace {
-int64_t draws_between(uint32_t from, uint32_t to) {
-  for (int64_t n = 0; n < 100000; ++n, from = from * 214013u + 2531011u)
-    if (from == to) return n;
-  return -1;
-}
-
 std::unique_ptr<SineLine> wave(int32_t points, int32_t top, int32_t height, uint32_t colour) {
   auto w = sineline_new();
   sineline_set_count(w.get(), points);

@@ -4,18 +4,10 @@
 
 #include "audio/sound.hpp"
 #include "audio/synth.hpp"
+#include "rand_draws.hpp"
 #include "raster/numeric.hpp"
 
 namespace {
-// How many rand15 steps lead from one generator state to another.
-int64_t steps_between(uint32_t from, uint32_t to, int64_t limit = 400000) {
-  for (int64_t n = 0; n <= limit; ++n) {
-    if (from == to) return n;
-    from = from * 214013u + 2531011u;
-  }
-  return -1;
-}
-
 uint64_t fnv(const Sample* s, uint64_t h) {
   for (int32_t i = 0; i < s->count; ++i) h = (h ^ uint32_t(s->elements[size_t(i)])) * 0x100000001B3ull;
   return h;
@@ -52,12 +44,12 @@ TEST(Synth, BankOrderLengthsDrawsAndDigest) {
     for (int i = 0; i < n; ++i, ++at) EXPECT_EQ(lengths[at], length) << "instrument " << at;
 
   // Only the noise of groups 2, 3 and 4 draws.
-  EXPECT_EQ(steps_between(seeded, state_after[23]), 0);
-  EXPECT_EQ(steps_between(state_after[23], state_after[35]), 4396);
-  EXPECT_EQ(steps_between(state_after[35], state_after[47]), 28087);
-  EXPECT_EQ(steps_between(state_after[47], state_after[59]), 198468);
+  EXPECT_EQ(draws_between(seeded, state_after[23]), 0);
+  EXPECT_EQ(draws_between(state_after[23], state_after[35]), 4396);
+  EXPECT_EQ(draws_between(state_after[35], state_after[47]), 28087);
+  EXPECT_EQ(draws_between(state_after[47], state_after[59]), 198468);
   EXPECT_EQ(state_after[95], state_after[59]);
-  EXPECT_EQ(steps_between(1158689141u, state_after[95]), 230958);
+  EXPECT_EQ(draws_between(1158689141u, state_after[95]), 230958);
 
   // Normalization peaks before the finishing fade: the positive extreme
   // may land one below the peak, a negative one on it.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/system.hpp"
+#include "little_endian.hpp"
 #include "platform/capture/wav_capture.hpp"
 
 namespace {
@@ -17,7 +18,6 @@ std::vector<uint8_t> read_file(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
 }
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 
 std::string temp_path(const char* name) {
   return std::string(::testing::TempDir()) + name + std::to_string(::getpid()) + ".wav";

@@ -4,11 +4,10 @@
 #include <vector>
 
 #include "audio/winsnd.hpp"
+#include "little_endian.hpp"
 #include "raster/numeric.hpp"
 
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
-uint32_t le16(const uint8_t* p) { return p[0] | p[1] << 8; }
 int16_t sample_at(const WinSnd* w, int32_t i) {
   const uint8_t* p = w->image.data() + 64 + 2 * i;
   return int16_t(le16(p));
