@@ -1,89 +1,37 @@
 // SHA-256 for the golden digests of the tests and of the page's
 // deterministic mode: a plain, portable implementation of the standard
-// hash, fed incrementally.
+// hash, fed incrementally. On x86-64 processors with the SHA extensions the
+// blocks go through those instead: a golden run hashes some 4 GB of frames.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <string>
 
 class Sha256 {
  public:
-  void add(const void* data, size_t size) {
-    const auto* p = static_cast<const uint8_t*>(data);
-    length_ += size;
-    if (used_) {
-      const size_t take = std::min(size, size_t(64) - used_);
-      std::memcpy(block_ + used_, p, take);
-      used_ += take;
-      p += take;
-      size -= take;
-      if (used_ < 64) return;
-      compress(block_);
-      used_ = 0;
-    }
-    for (; size >= 64; p += 64, size -= 64) compress(p);
-    std::memcpy(block_, p, size);
-    used_ = size;
-  }
+  // `accelerated` false keeps to the portable rounds (to test one against
+  // the other).
+  explicit Sha256(bool accelerated = true);
 
+  static bool ni_supported();
+  void add(const void* data, size_t size);
   // The digest as 64 lower-case hexadecimal digits; the object is spent.
-  std::string hex() {
-    const uint64_t bits = length_ * 8;
-    const uint8_t one = 0x80, zero = 0;
-    add(&one, 1);
-    while (used_ != 56) add(&zero, 1);
-    uint8_t tail[8];
-    for (int i = 0; i < 8; ++i) tail[i] = uint8_t(bits >> (56 - 8 * i));
-    add(tail, 8);
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (uint32_t v : h_)
-      for (int shift = 28; shift >= 0; shift -= 4) out += digits[(v >> shift) & 0xF];
-    return out;
-  }
+  std::string hex();
 
  private:
-  static uint32_t rotr(uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
-
-  void compress(const uint8_t* b) {
-    static constexpr uint32_t k[64] = {
-        0x428a2f98, 0x71374491, 0xb5c0fbcf, 0xe9b5dba5, 0x3956c25b, 0x59f111f1, 0x923f82a4, 0xab1c5ed5,
-        0xd807aa98, 0x12835b01, 0x243185be, 0x550c7dc3, 0x72be5d74, 0x80deb1fe, 0x9bdc06a7, 0xc19bf174,
-        0xe49b69c1, 0xefbe4786, 0x0fc19dc6, 0x240ca1cc, 0x2de92c6f, 0x4a7484aa, 0x5cb0a9dc, 0x76f988da,
-        0x983e5152, 0xa831c66d, 0xb00327c8, 0xbf597fc7, 0xc6e00bf3, 0xd5a79147, 0x06ca6351, 0x14292967,
-        0x27b70a85, 0x2e1b2138, 0x4d2c6dfc, 0x53380d13, 0x650a7354, 0x766a0abb, 0x81c2c92e, 0x92722c85,
-        0xa2bfe8a1, 0xa81a664b, 0xc24b8b70, 0xc76c51a3, 0xd192e819, 0xd6990624, 0xf40e3585, 0x106aa070,
-        0x19a4c116, 0x1e376c08, 0x2748774c, 0x34b0bcb5, 0x391c0cb3, 0x4ed8aa4a, 0x5b9cca4f, 0x682e6ff3,
-        0x748f82ee, 0x78a5636f, 0x84c87814, 0x8cc70208, 0x90befffa, 0xa4506ceb, 0xbef9a3f7, 0xc67178f2};
-    uint32_t w[64];
-    for (int i = 0; i < 16; ++i)
-      w[i] = uint32_t(b[4 * i]) << 24 | uint32_t(b[4 * i + 1]) << 16 | uint32_t(b[4 * i + 2]) << 8 | b[4 * i + 3];
-    for (int i = 16; i < 64; ++i) {
-      const uint32_t s0 = rotr(w[i - 15], 7) ^ rotr(w[i - 15], 18) ^ (w[i - 15] >> 3);
-      const uint32_t s1 = rotr(w[i - 2], 17) ^ rotr(w[i - 2], 19) ^ (w[i - 2] >> 10);
-      w[i] = w[i - 16] + s0 + w[i - 7] + s1;
-    }
-    uint32_t a = h_[0], bb = h_[1], c = h_[2], d = h_[3], e = h_[4], f = h_[5], g = h_[6], h = h_[7];
-    for (int i = 0; i < 64; ++i) {
-      const uint32_t t1 = h + (rotr(e, 6) ^ rotr(e, 11) ^ rotr(e, 25)) + ((e & f) ^ (~e & g)) + k[i] + w[i];
-      const uint32_t t2 = (rotr(a, 2) ^ rotr(a, 13) ^ rotr(a, 22)) + ((a & bb) ^ (a & c) ^ (bb & c));
-      h = g;
-      g = f;
-      f = e;
-      e = d + t1;
-      d = c;
-      c = bb;
-      bb = a;
-      a = t1 + t2;
-    }
-    const uint32_t add[8] = {a, bb, c, d, e, f, g, h};
-    for (int i = 0; i < 8; ++i) h_[i] += add[i];
-  }
+  void compress(const uint8_t* b, size_t blocks);
+  void compress_one(const uint8_t* b);
+  void compress_ni(const uint8_t* b, size_t blocks);
 
   std::array<uint32_t, 8> h_ = {0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
   uint8_t block_[64] = {};
   size_t used_ = 0;
   uint64_t length_ = 0;
+  bool ni_;
 };
+
+// The digest of a frame's pixels as RGB bytes (red first, no alpha): what
+// the golden lists hold for each presentation.
+std::string sha256_rgb_hex(const uint32_t* pixels, size_t count);

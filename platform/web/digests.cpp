@@ -13,16 +13,7 @@ void WebDigests::begin(int64_t presentations, const std::string& keys) {
 
 void WebDigests::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   const double t0 = host_now();
-  const size_t n = size_t(w) * size_t(h);
-  rgb_.resize(n * 3);
-  for (size_t i = 0; i < n; ++i) {
-    rgb_[3 * i] = uint8_t(pixels[i] >> 16);
-    rgb_[3 * i + 1] = uint8_t(pixels[i] >> 8);
-    rgb_[3 * i + 2] = uint8_t(pixels[i]);
-  }
-  Sha256 s;
-  s.add(rgb_.data(), rgb_.size());
-  const std::string hex = s.hex();
+  const std::string hex = sha256_rgb_hex(pixels, size_t(w) * size_t(h));
   all_.add(hex.data(), hex.size());
   // Numbered by presentation: a run with --start begins past 1.
   ++count_;

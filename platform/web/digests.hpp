@@ -24,7 +24,6 @@ class WebDigests final : public CaptureSink {
  private:
   int64_t count_ = 0;
   double start_ms_ = 0, hash_ms_ = 0;
-  std::vector<uint8_t> rgb_;
   std::vector<int16_t> sound_;
   Sha256 all_;
 };

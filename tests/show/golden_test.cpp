@@ -51,15 +51,7 @@ class DigestSink : public CaptureSink {
     ++presented;
     if (wav_) wav_->frame(pixels, w, h);
     if (presented < first_ || presented > last_) return;
-    rgb_.resize(size_t(w) * size_t(h) * 3);
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
-      rgb_[3 * i] = uint8_t(pixels[i] >> 16);
-      rgb_[3 * i + 1] = uint8_t(pixels[i] >> 8);
-      rgb_[3 * i + 2] = uint8_t(pixels[i]);
-    }
-    Sha256 s;
-    s.add(rgb_.data(), rgb_.size());
-    frames.push_back(s.hex());
+    frames.push_back(sha256_rgb_hex(pixels, size_t(w) * size_t(h)));
   }
   void audio(const int16_t* samples, int32_t count) override {
     if (wav_) wav_->audio(samples, count);
@@ -71,7 +63,6 @@ class DigestSink : public CaptureSink {
  private:
   int64_t first_, last_;
   WavCapture* wav_;
-  std::vector<uint8_t> rgb_;
 };
 
 // Plays presentations 1 to `last` and hashes `first` to `last`; a run to
@@ -179,24 +170,3 @@ TEST_P(Golden, TwoCycles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, Golden, testing::ValuesIn(ranges()));
-
-TEST(Sha256, KnownAnswers) {
-  const std::pair<std::string, std::string> cases[] = {
-      {"", "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"},
-      {"abc", "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad"},
-      {"abcdbcdecdefdefgefghfghighijhijkijkljklmklmnlmnomnopnopq",
-       "248d6a61d20638b8e5c026930c3e6039a33ce45964ff2167f6ecedd419db06c1"},
-  };
-  for (const auto& [text, digest] : cases) {
-    Sha256 s;
-    s.add(text.data(), text.size());
-    EXPECT_EQ(s.hex(), digest) << text;
-  }
-  Sha256 split, whole;  // fed in uneven pieces, the same digest
-  std::string million(1000000, 'a');
-  for (size_t at = 0; at < million.size(); at += 777) split.add(million.data() + at, std::min<size_t>(777, million.size() - at));
-  whole.add(million.data(), million.size());
-  const std::string d = whole.hex();
-  EXPECT_EQ(d, "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
-  EXPECT_EQ(split.hex(), d);
-}

@@ -7,24 +7,21 @@
 #include <string>
 #include <vector>
 
-#include "platform/sha256.hpp"
 #include "show_harness.hpp"
 
 namespace {
 struct Played {
-  std::vector<std::string> frames;  // digest of each presentation
+  std::vector<uint64_t> frames;  // hash of each presentation
   std::vector<int16_t> sound;
 };
 
-// Only what a case compares: hashing every frame is most of a run's time.
+// Only what a case compares.
 class Recorder final : public CaptureSink {
  public:
   Recorder(Played* run, bool frames) : run_(run), frames_(frames) {}
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!frames_) return;
-    Sha256 s;
-    s.add(reinterpret_cast<const uint8_t*>(pixels), size_t(w) * size_t(h) * 4);
-    run_->frames.push_back(s.hex());
+    run_->frames.push_back(frame_hash(pixels, w, h));
   }
   void audio(const int16_t* samples, int32_t count) override {
     if (!frames_) run_->sound.insert(run_->sound.end(), samples, samples + count);

@@ -18,9 +18,7 @@ namespace {
 class Recording : public CaptureSink {
  public:
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override {
-    uint64_t hash = 1469598103934665603ull;  // FNV-1a over the pixels
-    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
-    frames[sys_presentations() + 1] = hash;
+    frames[sys_presentations() + 1] = frame_hash(pixels, w, h);
   }
   void audio(const int16_t* samples, int32_t count) override { sound.insert(sound.end(), samples, samples + count); }
   std::map<int64_t, uint64_t> frames;

@@ -13,6 +13,14 @@
 #include "platform/system.hpp"
 #include "show/show.hpp"
 
+// FNV-1a over a frame's pixels: cheap enough to take of every presentation
+// when two runs are compared (the golden lists keep SHA-256).
+inline uint64_t frame_hash(const uint32_t* pixels, int32_t w, int32_t h) {
+  uint64_t hash = 1469598103934665603ull;
+  for (size_t i = 0; i < size_t(w) * size_t(h); ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
+  return hash;
+}
+
 struct ShowExit {
   int status;
 };
