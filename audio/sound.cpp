@@ -166,9 +166,10 @@ WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
   // Each fade multiplies (wrapping in 32 bits) and shifts right by 15, per
   // element; applying all of them to one block at a time keeps it in cache.
   int32_t* x = s->elements.data();
+  const int32_t n = s->count;  // read once: the stores may alias it
   constexpr int32_t block = 1024;
-  for (int32_t b = 0; b < s->count; b += block) {
-    const int32_t end = std::min(s->count, b + block);
+  for (int32_t b = 0; b < n; b += block) {
+    const int32_t end = std::min(n, b + block);
     for (int32_t t = 0; t < times; ++t)
       for (int32_t i = b; i < end; ++i) x[i] = int32_t(uint32_t(x[i]) * uint32_t(r[i])) >> 15;
   }
