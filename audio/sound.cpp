@@ -120,17 +120,81 @@ void sound_noise(Sample* s, int32_t rate) {
     sound_error();
     return;
   }
-  int32_t v = rand15() - 32768;
-  int64_t q = 22050;
   const int32_t n = std::min<int32_t>(s->count, int32_t(s->elements.size()));
   int32_t* out = s->elements.data();
-  for (int32_t i = n - 1; i >= 0; --i) {
-    q -= rate;
-    if (q < 0) {
-      q += 44100;
-      v = rand15() - 32768;
+  if (rate > sound_rate) {
+    // Faster than one value a sample the counter falls ever lower: the
+    // step-by-step walk, a draw at every element.
+    int32_t v = rand15() - 32768;
+    int64_t q = 22050;
+    for (int32_t i = n - 1; i >= 0; --i) {
+      q -= rate;
+      if (q < 0) {
+        q += 44100;
+        v = rand15() - 32768;
+      }
+      out[i] = v;
     }
-    out[i] = v;
+    return;
+  }
+  // The walk's counter q starts at 22050 and loses `rate` at each of the
+  // n steps, 44100 added back whenever it goes below zero, each time with
+  // a new value. So it stays in 0 .. 44099, step j (which writes element
+  // n - j) has made w(j) = ceil((j * rate - 22050) / 44100) new draws (none
+  // while j * rate <= 22050), and draw k >= 1 comes at step
+  // floor((44100 (k - 1) + 22050) / rate) + 1. The values are drawn in
+  // one go, then laid out as runs from the buffer's start.
+  const int64_t last_step_draws = rate <= 0 || int64_t{n} * rate <= 22050
+                                      ? 0
+                                      : (int64_t{n} * rate - 22050 + 44099) / 44100;
+  thread_local std::vector<int32_t> draws;
+  draws.resize(size_t(last_step_draws + 1));
+  rand15_fill(draws.data(), int32_t(draws.size()));
+  if (n == 0) return;
+  const int32_t* d = draws.data();
+  if (rate == sound_rate) {
+    // A draw at every step: the values in reverse.
+    for (int32_t i = 0; i < n; ++i) out[i] = d[n - i] - 32768;
+    return;
+  }
+  if (rate > sound_rate / 8) {
+    // Runs shorter than eight: the walk itself, without branches.
+    int64_t q = 22050;
+    int32_t w = 0;
+    for (int32_t i = n - 1; i >= 0; --i) {
+      q -= rate;
+      const int64_t below = q >> 63;  // -1 when q < 0
+      q += below & 44100;
+      w -= int32_t(below);
+      out[i] = d[w] - 32768;
+    }
+    return;
+  }
+  // Runs go from the last draw (at the buffer's start) back to the first;
+  // each is written eight values at a time, and a block that overshoots
+  // its run is overwritten by the runs after it.
+  int64_t k = last_step_draws;
+  int64_t num = 44100 * (k - 1) + 22050;  // draw k's step is num / rate + 1
+  int64_t step_k = k > 0 ? num / rate + 1 : 1, rem = k > 0 ? num % rate : 0;
+  const int64_t q = k > 0 ? 44100 / rate : 0, r = k > 0 ? 44100 % rate : 0;
+  int32_t from = 0;
+  for (;; --k) {
+    const int32_t to = int32_t(n - step_k);  // the run's last element
+    const int32_t v = d[k] - 32768;
+    int32_t i = from;
+    for (; i <= to && i + 8 <= n; i += 8)
+      for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
+    for (; i <= to; ++i) out[i] = v;
+    from = to + 1;
+    if (k == 0) break;
+    // Draw k - 1's step: 44100 less in the numerator.
+    step_k -= q;
+    rem -= r;
+    if (rem < 0) {
+      rem += rate;
+      step_k -= 1;
+    }
+    if (k == 1) step_k = 1;
   }
 }
 

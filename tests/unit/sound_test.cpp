@@ -116,7 +116,9 @@ TEST(Sound, NoiseIsHeldAndFilledFromTheEnd) {
     }
     return std::pair{out, rand15_state()};
   };
-  struct Case { int32_t count, rate; } cases[] = {{1000, 44100}, {22050, 1}, {22050, 992}, {11025, 22050}, {7, 3}};
+  struct Case { int32_t count, rate; } cases[] = {
+      {1000, 44100}, {22050, 1},    {22050, 992}, {11025, 22050}, {7, 3},   {22050, 65}, {22050, 3952},
+      {11025, 30000}, {100, 50000}, {9, 44099},   {50, 0},        {50, -7}, {0, 992},    {17, 2757}};
   for (const auto& c : cases) {
     auto [want, state] = reference(777, c.count, c.rate);
     rand15_seed(777);
