@@ -88,16 +88,16 @@ void sound_sine(Sample* s, int32_t frequency) {
   }
 }
 
-void sound_square(Sample* s, int32_t frequency) {
+int32_t sound_square(Sample* s, int32_t frequency) {
   if (!s || frequency < 1) {
     sound_error();
-    return;
+    return 0;
   }
   // Positions in 1/32768 of a sample.
   const int64_t period = (int64_t{sound_rate} * 32768) / frequency;
   const int64_t half = period / 2;
   const int64_t count = std::min<int64_t>(s->count, int64_t(s->elements.size()));
-  if (period == 0) return;
+  if (period == 0) return 0;
   const int64_t periods = (count * 32768) / period;
   int32_t* out = s->elements.data();
   // The last zero of a period shorter than about three samples falls one
@@ -113,6 +113,7 @@ void sound_square(Sample* s, int32_t frequency) {
     if (m + 1 < e - 1) std::fill(out + m + 1, out + (e - 1), -32768);
     put(std::max(m + 1, e - 1), 0);
   }
+  return int32_t(start / 32768);
 }
 
 void sound_noise(Sample* s, int32_t rate) {
@@ -198,11 +199,10 @@ void sound_noise(Sample* s, int32_t rate) {
   }
 }
 
-namespace {
 // A fade's ramp depends only on the buffer's length. Start-up fades
 // buffers of four lengths some 700 times, so each ramp is built once and
 // kept, like the period table; a few lengths at most are remembered.
-const int32_t* fade_ramp(int32_t count) {
+const int32_t* sound_fade_ramp(int32_t count) {
   static std::vector<std::unique_ptr<Sample>> ramps;
   for (const auto& r : ramps)
     if (r->count == count) return r->elements.data();
@@ -215,7 +215,6 @@ const int32_t* fade_ramp(int32_t count) {
   ramps.push_back(std::move(ramp));
   return ramps.back()->elements.data();
 }
-}  // namespace
 
 void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
 
@@ -225,7 +224,7 @@ WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
     return;
   }
   if (times < 1 || s->elements.empty() || s->count < 1) return;
-  const int32_t* r = fade_ramp(s->count);
+  const int32_t* r = sound_fade_ramp(s->count);
   if (!r) return;
   // Each fade multiplies (wrapping in 32 bits) and shifts right by 15, per
   // element; applying all of them to one block at a time keeps it in cache.
@@ -235,6 +234,6 @@ WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
   for (int32_t b = 0; b < n; b += block) {
     const int32_t end = std::min(n, b + block);
     for (int32_t t = 0; t < times; ++t)
-      for (int32_t i = b; i < end; ++i) x[i] = int32_t(uint32_t(x[i]) * uint32_t(r[i])) >> 15;
+      for (int32_t i = b; i < end; ++i) x[i] = sound_fade_step(x[i], r[i]);
   }
 }

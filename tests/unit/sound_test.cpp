@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/sound.hpp"
@@ -76,11 +77,15 @@ TEST(Sound, SquareWritesWholePeriodsOnly) {
   };
   for (const auto& c : cases) {
     auto s = filled(c.count, 9);
-    sound_square(s.get(), c.f);
+    const int32_t end = sound_square(s.get(), c.f);
     EXPECT_EQ(values(s.get()), c.out) << "f " << c.f;
+    // The end of the last whole period: the first untouched element, or
+    // the count.
+    const auto untouched = std::find(c.out.begin(), c.out.end(), 9);
+    EXPECT_EQ(end, untouched - c.out.begin()) << "f " << c.f;
   }
   auto s = filled(4, 9);
-  sound_square(s.get(), 0);  // refused
+  EXPECT_EQ(sound_square(s.get(), 0), 0);  // refused
   EXPECT_EQ(values(s.get()), std::vector<int32_t>(4, 9));
 }
 
