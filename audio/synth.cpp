@@ -3,20 +3,25 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <vector>
 
 #include "audio/sound.hpp"
+#include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
 // Each recipe is the chain of SOUND and SAMPLE steps its comment gives.
 // They are computed here in one pass per instrument over buffers kept for
 // the whole bank (the sum, its peak and every shift and fade of a layer
 // block by block), with the same 32-bit wrap-arounds, the same truncations
-// and the draws in the same order; normalizing is the second pass. What
+// and the draws in the same order. The second pass normalizes, fades,
+// narrows to 16 bits and finds the extremes for the waveform's markers. What
 // the recipes leave in the shared scratch buffer is the chain's too
 // wherever a later recipe reads it.
 namespace {
+void synth_error() { report(sound_report_on, "SOUND Error.\n"); }
+
 struct Range {
   int32_t lo = 0, hi = 0;
 };
@@ -194,14 +199,83 @@ Range layers(int32_t* out, int32_t n, const Layer* l, int32_t count, int32_t shi
   return r;
 }
 
+// The extremes of a block: the running extreme only moves on a strictly
+// greater (or smaller) value, so the block it was last moved in holds its
+// first index.
+struct Extremes {
+  int32_t lo = INT32_MAX, hi = INT32_MIN;
+  int32_t lo_block = 0, hi_block = 0;
+};
+
+// One block of the second pass: normalized (x * f >> 32, or kept), faded
+// `fades` times, narrowed to 16 bits; returns its extremes before narrowing.
+WIDE_LOOPS Range finish_block(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                              int32_t fades) {
+  int32_t tmp[block];
+  if (keep) {
+    std::copy_n(w, n, tmp);
+  } else {
+    // x * f >> 32 (|x| <= m, so |x * f| <= peak * 2^32) without 64-bit
+    // products: with f = h 2^32 + l, l = s + c 2^32 for the signed 32-bit s,
+    // it is x (h + c) + (x s >> 32), the first term wrapping in 32 bits as
+    // the sum lands back inside them.
+    const int32_t s = int32_t(uint32_t(uint64_t(f)));
+    const uint32_t k = uint32_t(uint64_t(f) >> 32) + (s < 0 ? 1u : 0u);
+    for (int32_t i = 0; i < n; ++i)
+      tmp[i] = int32_t(uint32_t(w[i]) * k + uint32_t((int64_t{w[i]} * s) >> 32));
+  }
+  if (ramp) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      Lanes x0, x1, r0, r1;
+      std::memcpy(&x0, tmp + i, sizeof x0);
+      std::memcpy(&x1, tmp + i + 8, sizeof x1);
+      std::memcpy(&r0, ramp + i, sizeof r0);
+      std::memcpy(&r1, ramp + i + 8, sizeof r1);
+      for (int32_t t = 0; t < fades; ++t) {
+        x0 = Lanes(ULanes(x0) * ULanes(r0)) >> 15;
+        x1 = Lanes(ULanes(x1) * ULanes(r1)) >> 15;
+      }
+      std::memcpy(tmp + i, &x0, sizeof x0);
+      std::memcpy(tmp + i + 8, &x1, sizeof x1);
+    }
+    for (; i < n; ++i)
+      for (int32_t t = 0; t < fades; ++t) tmp[i] = sound_fade_step(tmp[i], ramp[i]);
+  }
+  Range r{INT32_MAX, INT32_MIN};
+  for (int32_t i = 0; i < n; ++i) {
+    r.lo = std::min(r.lo, tmp[i]);
+    r.hi = std::max(r.hi, tmp[i]);
+    out[i] = int16_t(tmp[i]);
+  }
+  return r;
+}
+
+void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
+  const int32_t n = p.count;
+  int16_t* out = p.values.get();
+  Extremes e;
+  for (int32_t b = 0; b < n; b += block) {
+    const int32_t len = std::min(block, n - b);
+    const Range r = finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+    if (r.hi > e.hi) e = {e.lo, r.hi, e.lo_block, b};
+    if (r.lo < e.lo) e = {r.lo, e.hi, b, e.hi_block};
+  }
+  // Every value fits in 16 bits (see instrument.hpp); a recipe that broke
+  // that would be reported here.
+  if (n > 0 && (e.lo < INT16_MIN || e.hi > INT16_MAX)) synth_error();
+  p.max_index = int32_t(std::find(out + e.hi_block, out + n, int16_t(e.hi)) - out);
+  p.min_index = int32_t(std::find(out + e.lo_block, out + n, int16_t(e.lo)) - out);
+}
+
 // The buffers the recipes work in, made once for the longest instrument.
 struct Work {
   Sample* scratch;
   std::unique_ptr<Sample> sum = sample_new();
   std::unique_ptr<Sample> layer[3] = {sample_new(), sample_new(), sample_new()};
-  const std::function<void(std::unique_ptr<Sample>)>& take;
+  const std::function<void(std::unique_ptr<Instrument>)>& take;
 
-  Work(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& t) : scratch(s), take(t) {
+  Work(Sample* s, const std::function<void(std::unique_ptr<Instrument>)>& t) : scratch(s), take(t) {
     sample_set_count(sum.get(), 88200);
     for (auto& l : layer) sample_set_count(l.get(), 22050);
   }
@@ -216,24 +290,26 @@ struct Work {
     std::fill(w + sound_square(sum.get(), frequency), w + length, 0);
     return w;
   }
-  // sample_normalize(sum, peak) into the instrument's own buffer, then
-  // `fades` fades.
+  // sample_normalize(sum, peak), then `fades` fades and the one every
+  // instrument ends with, into the instrument's 16-bit values.
   void finish(Range r, int32_t peak, int32_t fades = 0) {
     const int32_t n = sum->count;
-    auto p = sample_new();
-    sample_set_count(p.get(), n);
-    const int64_t m = std::max(std::llabs(r.lo), std::llabs(r.hi));
-    normalize(p->elements.data(), sum->elements.data(), n, m == 0 ? 0 : (int64_t{peak} << 32) / m, m == 0);
-    sound_fade_out_times(p.get(), fades);
-    take(std::move(p));
-  }
-  WIDE_LOOPS static void normalize(int32_t* out, const int32_t* w, int32_t n, int64_t f, bool keep) {
-    if (keep) {
-      std::memcpy(out, w, size_t(n) * sizeof(int32_t));
+    auto p = std::make_unique<Instrument>();
+    p->values.reset(new (std::nothrow) int16_t[size_t(n)]);
+    if (!p->values) {
+      synth_error();
+      take(std::move(p));
       return;
     }
-    // |x| <= m, so |x * f| <= peak * 2^32 stays inside 64 bits.
-    for (int32_t i = 0; i < n; ++i) out[i] = int32_t((int64_t{w[i]} * f) >> 32);
+    p->count = n;
+    const int64_t m = std::max(std::llabs(r.lo), std::llabs(r.hi));
+    const int64_t f = m == 0 ? 0 : (int64_t{peak} << 32) / m;
+    // The map x -> x * f >> 32 keeps the order, so the extremes land on the
+    // normalized extremes.
+    auto scaled = [&](int32_t x) { return m == 0 ? x : int32_t((int64_t{x} * f) >> 32); };
+    p->peak = std::max(-scaled(r.lo), scaled(r.hi));
+    finish_values(*p, sum->elements.data(), sound_fade_ramp(n), f, m == 0, fades + 1);
+    take(std::move(p));
   }
 };
 
@@ -362,7 +438,7 @@ void group_square_chords(Work& w) {
 }
 }  // namespace
 
-void synth_build_bank(const std::function<void(std::unique_ptr<Sample>)>& take) {
+void synth_build_bank(const std::function<void(std::unique_ptr<Instrument>)>& take) {
   auto scratch = sample_new();
   sample_set_count(scratch.get(), 22050);
   Work w(scratch.get(), take);
