@@ -3,19 +3,39 @@
 #include <algorithm>
 #include <cstdio>
 #include <new>
+#include <vector>
 
 #include "platform/system.hpp"
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 bool samdraw_report_on = false;
 
 namespace {
 void samdraw_error() { report(samdraw_report_on, "SAMDRAW error.\n"); }
 
-void draw_sample(Image* target, int32_t column, int32_t value, uint32_t colour) {
+// The row where a value's bar ends; it starts at the centre row.
+int32_t bar_end(const Image* target, int32_t value) {
   const int64_t half = target->height >> 1;
-  const int64_t end = std::clamp<int64_t>(half + ((int64_t{value} * half) >> 15), INT32_MIN, INT32_MAX);
-  img_vline(target, column, int32_t(half), int32_t(end), colour);
+  return int32_t(std::clamp<int64_t>(half + ((int64_t{value} * half) >> 15), INT32_MIN, INT32_MAX));
+}
+
+void draw_sample(Image* target, int32_t column, int32_t value, uint32_t colour) {
+  img_vline(target, column, target->height >> 1, bar_end(target, value), colour);
+}
+
+// Each row of the picture in one go: a pixel is the wave's colour where
+// its column's bar covers the row, the background elsewhere. Every bar
+// holds the centre row, so above it only the bar's top matters and from
+// it on only its bottom.
+WIDE_LOOPS void draw_rows(uint32_t* __restrict px, int32_t w, int32_t h, const int32_t* __restrict top,
+                          const int32_t* __restrict bottom, uint32_t background, uint32_t colour) {
+  const int32_t centre = h >> 1;
+  int32_t y = 0;
+  for (; y < centre; ++y, px += w)
+    for (int32_t x = 0; x < w; ++x) px[x] = top[x] <= y ? colour : background;
+  for (; y < h; ++y, px += w)
+    for (int32_t x = 0; x < w; ++x) px[x] = y <= bottom[x] ? colour : background;
 }
 
 void clamp_range(SamDraw* v, int32_t n) {
@@ -55,9 +75,12 @@ void samdraw_wave(SamDraw* v) {
     return;
   }
   Image* t = v->target;
-  const int32_t w = t->width;
-  img_fill_rect(t, 0, 0, w, t->height, v->background);
+  const int32_t w = t->width, h = t->height;
   const Sound b(v->sound);
+  // The picture is drawn row by row below; what has no bars to draw is
+  // the background alone.
+  const bool rows = b.present() && w > 0 && h > 0 && t->pixels.size() == size_t(w) * size_t(h);
+  if (!rows) img_fill_rect(t, 0, 0, w, h, v->background);
   if (!b.present()) {
     samdraw_error();
     return;
@@ -67,15 +90,24 @@ void samdraw_wave(SamDraw* v) {
   const int32_t n = b.count();
   clamp_range(v, n);
   if (v->first > v->last) std::swap(v->first, v->last);
+  // Each column's bar, as img_vline would draw it from the centre row.
+  std::vector<int32_t> top(size_t(w), h), bottom(size_t(w), -1);
   // The stride follows the whole buffer, not the range drawn.
   const int64_t stride = n > w ? int64_t{n / w} * 65536 : (int64_t{n} * 65536) / w;
   int64_t i = v->first, f = 0;
   for (int32_t x = 0; x < w && i <= v->last; ++x) {
-    draw_sample(t, x, b.at(int32_t(i)), v->wave_colour);
+    const int32_t a = h >> 1, e = bar_end(t, b.at(int32_t(i)));
+    top[size_t(x)] = std::max(std::min(a, e), 0);
+    bottom[size_t(x)] = std::min(std::max(a, e), h - 1);
     f += stride;
     i += f >> 16;
     f &= 0xFFFF;
   }
+  if (rows)
+    draw_rows(t->pixels.data(), w, h, top.data(), bottom.data(), v->background, v->wave_colour);
+  else
+    for (int32_t x = 0; x < w; ++x)
+      if (top[size_t(x)] <= bottom[size_t(x)]) img_vline(t, x, top[size_t(x)], bottom[size_t(x)], v->wave_colour);
 }
 
 void samdraw_markers(SamDraw* v) {
