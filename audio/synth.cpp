@@ -215,14 +215,12 @@ WIDE_LOOPS Range finish_block(int16_t* out, const int32_t* w, const int32_t* ram
   if (keep) {
     std::copy_n(w, n, tmp);
   } else {
-    // x * f >> 32 (|x| <= m, so |x * f| <= peak * 2^32) without 64-bit
-    // products: with f = h 2^32 + l, l = s + c 2^32 for the signed 32-bit s,
-    // it is x (h + c) + (x s >> 32), the first term wrapping in 32 bits as
-    // the sum lands back inside them.
-    const int32_t s = int32_t(uint32_t(uint64_t(f)));
-    const uint32_t k = uint32_t(uint64_t(f) >> 32) + (s < 0 ? 1u : 0u);
-    for (int32_t i = 0; i < n; ++i)
-      tmp[i] = int32_t(uint32_t(w[i]) * k + uint32_t((int64_t{w[i]} * s) >> 32));
+    // x * f >> 32 in doubles, exactly: |x| <= m, so |x * f| <= peak * 2^32,
+    // which with the peaks below 2^15 (the caller's rule) takes 47 bits, and
+    // v = x * f / 2^32 plus 2^16 is positive and still has 49: its
+    // conversion, toward zero, is the shift's rounding down.
+    const double scale = double(f) * 0x1p-32;
+    for (int32_t i = 0; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
   }
   if (ramp) {
     int32_t i = 0;
@@ -308,6 +306,8 @@ struct Work {
     // normalized extremes.
     auto scaled = [&](int32_t x) { return m == 0 ? x : int32_t((int64_t{x} * f) >> 32); };
     p->peak = std::max(-scaled(r.lo), scaled(r.hi));
+    // The second pass normalizes in doubles, exact for peaks below 2^15.
+    if (peak >= 32768) synth_error();
     finish_values(*p, sum->elements.data(), sound_fade_ramp(n), f, m == 0, fades + 1);
     take(std::move(p));
   }
