@@ -105,12 +105,19 @@ int32_t sound_square(Sample* s, int32_t frequency) {
   auto put = [&](int64_t i, int32_t v) {
     if (i < count) out[i] = v;
   };
+  // Runs of a few dozen to a few hundred values: eight at a time, then the rest.
+  auto fill = [out](int64_t from, int64_t to, int32_t v) {
+    int64_t i = from;
+    for (; i + 8 <= to; i += 8)
+      for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
+    for (; i < to; ++i) out[i] = v;
+  };
   int64_t start = 0;
   for (int64_t k = 0; k < periods; ++k, start += period) {
     const int64_t a = start / 32768, m = (start + half) / 32768, e = (start + period) / 32768;
-    std::fill(out + a, out + std::min(m, count), 32767);
+    fill(a, std::min(m, count), 32767);
     put(m, 0);
-    if (m + 1 < e - 1) std::fill(out + m + 1, out + (e - 1), -32768);
+    if (m + 1 < e - 1) fill(m + 1, e - 1, -32768);
     put(std::max(m + 1, e - 1), 0);
   }
   return int32_t(start / 32768);
