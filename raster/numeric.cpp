@@ -1,5 +1,7 @@
 #include "raster/numeric.hpp"
 
+#include <cstring>
+
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
@@ -56,15 +58,16 @@ WIDE_LOOPS void rand15_fill(int32_t* out, int32_t n) {
   constexpr int32_t lanes = 8;
   int32_t i = 0;
   if (n >= 2 * lanes) {
-    uint32_t lane[lanes];
+    typedef uint32_t Lanes __attribute__((vector_size(4 * lanes)));
+    Lanes lane;
     uint32_t s = start;
     for (int32_t j = 0; j < lanes; ++j) lane[j] = s = s * lcg_a + lcg_c;
     const Jump ahead = jump(lanes);
-    for (; i + lanes <= n; i += lanes)
-      for (int32_t j = 0; j < lanes; ++j) {
-        out[i + j] = int32_t((lane[j] >> 16) & 0x7FFF);
-        lane[j] = lane[j] * ahead.a + ahead.c;
-      }
+    for (; i + lanes <= n; i += lanes) {
+      const Lanes v = (lane >> 16) & 0x7FFF;
+      std::memcpy(out + i, &v, sizeof v);
+      lane = lane * ahead.a + ahead.c;
+    }
   }
   const Jump to_i = jump(uint32_t(i));
   uint32_t s = start * to_i.a + to_i.c;
