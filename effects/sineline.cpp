@@ -65,10 +65,9 @@ void sineline_advance(SineLine* line) {
   l.amp1 = {w >> 1, h >> 1};
   l.amp2 = {w >> 2, h >> 2};
   l.amp3 = {w >> 3, h >> 3};
-  // By value: a store to the points could otherwise alias the record's
-  // fields and make the compiler reload them at every point.
-  sine_terms_points(l.points.data(), l.point_count, w >> 1, h >> 1, l.phase1, l.phase2, l.phase3, l.amp1,
-                 l.amp2, l.amp3, l.step1, l.step2, l.step3);
+  // Only the heights: the columns are the caller's spacing.
+  sine_terms_axis(l.points.data(), 1, l.point_count, h >> 1, l.phase1.y, l.phase2.y, l.phase3.y, l.amp1.y,
+                  l.amp2.y, l.amp3.y, l.step1.y, l.step2.y, l.step3.y);
   sine_pair_step(l.phase1, l.speed1);
   sine_pair_step(l.phase2, l.speed2);
   sine_pair_step(l.phase3, l.speed3);
@@ -200,9 +199,9 @@ void mark_spans(Marks& m, const SineLine& line, int32_t dx, int32_t* lo, int32_t
   const int32_t top = line.position.y;
   const int32_t bottom = int32_t(int64_t{top} + line.size.height - 1);
   const int32_t n = int32_t(std::min<int64_t>(line.point_count, (int64_t{m.w} + dx - 1) / dx));
-  const int32_t* y = line.points.data() + 1;
+  const int32_t* y = line.points.data();
   for (int32_t i = 0; i < n; ++i) {
-    lo[i] = int32_t(uint32_t(y[2 * i]) + uint32_t(top));
+    lo[i] = int32_t(uint32_t(y[i]) + uint32_t(top));
     hi[i] = bottom;
   }
   mark(m, lo, hi, n, dx);
@@ -215,11 +214,11 @@ void mark_spans(Marks& m, const SineLine& line, int32_t dx, int32_t* lo, int32_t
 // of the walk to the next, hold the point's own row: one run a column.
 // The runs stay between y0 and y1, so 32 bits (the rise unsigned) hold
 // them.
-WIDE_LOOPS void unit_runs(const int32_t* __restrict points, int32_t last, uint32_t top, int32_t* __restrict lo,
+WIDE_LOOPS void unit_runs(const int32_t* __restrict heights, int32_t last, uint32_t top, int32_t* __restrict lo,
                           int32_t* __restrict hi, int32_t* __restrict end_lo, int32_t* __restrict end_hi) {
   for (int32_t i = 0; i < last; ++i) {
-    const int32_t y0 = int32_t(uint32_t(points[2 * i + 1]) + top);
-    const int32_t y1 = int32_t(uint32_t(points[2 * i + 3]) + top);
+    const int32_t y0 = int32_t(uint32_t(heights[i]) + top);
+    const int32_t y1 = int32_t(uint32_t(heights[i + 1]) + top);
     const bool down = y1 < y0;
     const uint32_t r = down ? uint32_t(y0) - uint32_t(y1) : uint32_t(y1) - uint32_t(y0);
     const uint32_t j = r >> 1 > 0 ? (r >> 1) - 1 : 0;
