@@ -214,34 +214,45 @@ void mark_spans(Marks& m, const SineLine& line, int32_t dx, int32_t* lo, int32_t
 // of the walk to the next, hold the point's own row: one run a column.
 // The runs stay between y0 and y1, so 32 bits (the rise unsigned) hold
 // them.
+struct Walk {
+  int32_t start, from;  // the last row of column i's run, the first of column i + 1's
+};
+inline Walk walk(int32_t y0, int32_t y1) {
+  const bool down = y1 < y0;
+  const uint32_t r = down ? uint32_t(y0) - uint32_t(y1) : uint32_t(y1) - uint32_t(y0);
+  const uint32_t j = r >> 1 > 0 ? (r >> 1) - 1 : 0;
+  const int32_t start = int32_t(down ? uint32_t(y0) - j : uint32_t(y0) + j);
+  const int32_t from = r == 0 ? y0 : int32_t(down ? uint32_t(y0) - j - 1 : uint32_t(y0) + j + 1);
+  return {start, from};
+}
+
+// Column i's run: the start of the walk to the next point with the end of
+// the walk from the one before, both worked out for each column on its
+// own (two passes over one array would end in stores of some lanes only).
 WIDE_LOOPS void unit_runs(const int32_t* __restrict heights, int32_t last, uint32_t top, int32_t* __restrict lo,
-                          int32_t* __restrict hi, int32_t* __restrict end_lo, int32_t* __restrict end_hi) {
-  for (int32_t i = 0; i < last; ++i) {
-    const int32_t y0 = int32_t(uint32_t(heights[i]) + top);
-    const int32_t y1 = int32_t(uint32_t(heights[i + 1]) + top);
-    const bool down = y1 < y0;
-    const uint32_t r = down ? uint32_t(y0) - uint32_t(y1) : uint32_t(y1) - uint32_t(y0);
-    const uint32_t j = r >> 1 > 0 ? (r >> 1) - 1 : 0;
-    const int32_t start = int32_t(down ? uint32_t(y0) - j : uint32_t(y0) + j);
-    const int32_t from = r == 0 ? y0 : int32_t(down ? uint32_t(y0) - j - 1 : uint32_t(y0) + j + 1);
-    // The start of the walk from column i, and its end in column i + 1.
-    lo[i] = std::min(y0, start);
-    hi[i] = std::max(y0, start);
-    end_lo[i] = std::min(from, y1);
-    end_hi[i] = std::max(from, y1);
+                          int32_t* __restrict hi) {
+  auto row = [&](int32_t i) { return int32_t(uint32_t(heights[i]) + top); };
+  {
+    const int32_t y0 = row(0);
+    const Walk next = walk(y0, row(1));
+    lo[0] = std::min(y0, next.start);
+    hi[0] = std::max(y0, next.start);
   }
-  // Each column's run joins the end of the walk from the column before.
   for (int32_t i = 1; i < last; ++i) {
-    lo[i] = std::min(lo[i], end_lo[i - 1]);
-    hi[i] = std::max(hi[i], end_hi[i - 1]);
+    const int32_t y = row(i);
+    const Walk before = walk(row(i - 1), y), next = walk(y, row(i + 1));
+    lo[i] = std::min(std::min(y, next.start), std::min(before.from, y));
+    hi[i] = std::max(std::max(y, next.start), std::max(before.from, y));
   }
-  lo[last] = end_lo[last - 1];
-  hi[last] = end_hi[last - 1];
+  const int32_t y = row(last);
+  const Walk before = walk(row(last - 1), y);
+  lo[last] = std::min(before.from, y);
+  hi[last] = std::max(before.from, y);
 }
 
 void mark_unit_polyline(Marks& m, const SineLine& line, int32_t* lo, int32_t* hi) {
   const int32_t last = int32_t(std::min<int64_t>(line.point_count - 1, m.w));  // columns past w show nothing
-  unit_runs(line.points.data(), last, uint32_t(line.position.y), lo, hi, lo + m.w + 1, hi + m.w + 1);
+  unit_runs(line.points.data(), last, uint32_t(line.position.y), lo, hi);
   mark(m, lo, hi, std::min(last + 1, m.w), 1);
 }
 
@@ -321,8 +332,7 @@ void draw_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) 
     sc.runs.assign(cells, 0);
   }
   Marks spans{sc.spans.data(), w, h, h, -1}, runs{sc.runs.data(), w, h, h, -1};
-  // Room for a wave's runs, and for the polyline's walk ends after them.
-  sc.lo.resize(2 * (size_t(w) + 1));
+  sc.lo.resize(size_t(w) + 1);
   sc.hi.resize(sc.lo.size());
   for (size_t l = 0; l < count; ++l) {
     mark_spans(spans, *lines[l], dx, sc.lo.data(), sc.hi.data());

@@ -118,8 +118,10 @@ WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t
   for (int32_t row = 0; row < r.h; ++row) {
     const uint32_t* s = &src->pixels[size_t(r.sx) + size_t(r.sy + row) * src->width];
     uint32_t* d = &dst->pixels[size_t(r.dx) + size_t(r.dy + row) * dst->width];
-    for (int32_t col = 0; col < r.w; ++col)
-      if (s[col]) d[col] = s[col];
+    // Every pixel of the rectangle is written, black ones with their old
+    // value: a blend, where a store of only some lanes is slow on some
+    // processors.
+    for (int32_t col = 0; col < r.w; ++col) d[col] = s[col] ? s[col] : d[col];
   }
 }
 
