@@ -41,26 +41,11 @@ uint32_t* field(const Particles* p) {
   return im.pixels.data();
 }
 
-// The steps act only on some pixels: water with an empty pixel below, right
-// or left (outside the image counts as empty), and sparks. A step finds
-// them 16 at a time and keeps the found set while it works through it in
-// scan order, re-testing after each move only what that move can change.
-// Moving in the scan direction, a particle is found again at its new place.
-struct WaterRow {
-  uint32_t* row;
-  const uint32_t* below;  // zeros under the bottom row
-  uint32_t* fall_to;      // the row below, none under the bottom row
-  int32_t width;
-  uint32_t c;
-
-  bool empty(int32_t x) const { return x < 0 || x >= width || row[x] == 0; }
-  bool movable(int32_t x) const { return row[x] == c && (below[x] == 0 || empty(x + 1) || empty(x - 1)); }
-  // Needs 1 <= x < width - 1.
-  uint32_t movable_inside(int32_t x) const {
-    return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
-  }
-  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
-  uint32_t movable16(int32_t x) const {
+// Which of the 16 lanes from x on hold water with an empty pixel below,
+// right or left (needs 1 <= x and x + 16 < width). Most blocks hold no
+// water at all: that is tested first, and alone.
+struct BaseTest {
+  static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
 #if defined(__SSE2__)
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
@@ -81,10 +66,62 @@ struct WaterRow {
     return m;
 #else
     uint32_t m = 0;
-    for (int32_t k = 0; k < 16; ++k) m |= movable_inside(x + k) << k;
+    for (int32_t k = 0; k < 16; ++k)
+      m |= (uint32_t(row[x + k] == c) &
+            (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
+           << k;
     return m;
 #endif
   }
+};
+
+#if WIDE_AVX2_CODE
+// The same 16 lanes in two 256-bit halves.
+struct Avx2Test {
+  WIDE_AVX2 static __m256i load(const uint32_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  }
+  // Lanes whose left, right or lower neighbour is empty.
+  WIDE_AVX2 static __m256i open(const uint32_t* row, const uint32_t* below, int32_t at) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(load(row + at - 1), zero),
+                                           _mm256_cmpeq_epi32(load(row + at + 1), zero)),
+                           _mm256_cmpeq_epi32(load(below + at), zero));
+  }
+  WIDE_AVX2 static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+    const __m256i vc = _mm256_set1_epi32(int32_t(c));
+    const __m256i eq0 = _mm256_cmpeq_epi32(load(row + x), vc), eq1 = _mm256_cmpeq_epi32(load(row + x + 8), vc);
+    const __m256i any = _mm256_or_si256(eq0, eq1);
+    if (_mm256_testz_si256(any, any)) return 0;
+    const uint32_t m0 = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq0, open(row, below, x)))));
+    const uint32_t m1 =
+        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq1, open(row, below, x + 8)))));
+    return m0 | m1 << 8;
+  }
+};
+#endif
+
+// The steps act only on some pixels: water with an empty pixel below, right
+// or left (outside the image counts as empty), and sparks. A step finds
+// them 16 at a time and keeps the found set while it works through it in
+// scan order, re-testing after each move only what that move can change.
+// Moving in the scan direction, a particle is found again at its new place.
+template <class Test>
+struct WaterRow {
+  uint32_t* row;
+  const uint32_t* below;  // zeros under the bottom row
+  uint32_t* fall_to;      // the row below, none under the bottom row
+  int32_t width;
+  uint32_t c;
+
+  bool empty(int32_t x) const { return x < 0 || x >= width || row[x] == 0; }
+  bool movable(int32_t x) const { return row[x] == c && (below[x] == 0 || empty(x + 1) || empty(x - 1)); }
+  // Needs 1 <= x < width - 1.
+  uint32_t movable_inside(int32_t x) const {
+    return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
+  }
+  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
+  uint32_t movable16(int32_t x) const { return Test::movable16(row, below, x, c); }
 
   // Moves the particle at x as the step does, scanning in direction dir, and
   // returns the next place to look at.
@@ -227,7 +264,7 @@ int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
   return next_spark_base(row, width, x);
 }
 
-template <int Dir>
+template <int Dir, class Test>
 void flow(Particles* p) {
   if (!ready(p)) return;
   uint32_t* pixels = field(p);
@@ -238,7 +275,7 @@ void flow(Particles* p) {
   for (int32_t y = h - 1; y >= 0; --y) {
     uint32_t* row = pixels + size_t(y) * size_t(w);
     const bool bottom = y + 1 == h;
-    const WaterRow r{row, bottom ? outside.data() : row + w, bottom ? nullptr : row + w, w, p->color};
+    const WaterRow<Test> r{row, bottom ? outside.data() : row + w, bottom ? nullptr : row + w, w, p->color};
     if constexpr (Dir > 0)
       r.flow_right();
     else
@@ -262,8 +299,27 @@ void particles_free(std::unique_ptr<Particles>& p) { p.reset(); }
 Random* particles_random() { return module_random.get(); }
 void particles_reset_random() { module_random.reset(); }
 
-void particles_flow_right(Particles* p) { flow<1>(p); }
-void particles_flow_left(Particles* p) { flow<-1>(p); }
+namespace {
+#if WIDE_AVX2_CODE
+// The whole step built for AVX2, every call in it inlined.
+WIDE_AVX2 __attribute__((flatten)) void flow_right_avx2(Particles* p) { flow<1, Avx2Test>(p); }
+WIDE_AVX2 __attribute__((flatten)) void flow_left_avx2(Particles* p) { flow<-1, Avx2Test>(p); }
+#endif
+}  // namespace
+
+void particles_flow_right(Particles* p) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return flow_right_avx2(p);
+#endif
+  flow<1, BaseTest>(p);
+}
+
+void particles_flow_left(Particles* p) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return flow_left_avx2(p);
+#endif
+  flow<-1, BaseTest>(p);
+}
 
 void particles_sparks(Particles* p) {
   if (!ready(p)) return;
