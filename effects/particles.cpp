@@ -1,5 +1,6 @@
 #include "effects/particles.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <vector>
@@ -321,13 +322,17 @@ void particles_flow_left(Particles* p) {
   flow<-1, BaseTest>(p);
 }
 
-void particles_sparks(Particles* p) {
+namespace {
+// The spark step over the rows flagged in `rows` (all of them when null),
+// flagging in `after` each row it leaves a spark in.
+void sparks_over(Particles* p, const uint8_t* rows, uint8_t* after) {
   if (!ready(p)) return;
   uint32_t* pixels = field(p);
   if (!pixels) return;
   const int32_t w = p->image->width, h = p->image->height;
   Random* r = module_random.get();
   for (int32_t y = 0; y < h; ++y) {
+    if (rows && !rows[y]) continue;
     uint32_t* row = pixels + size_t(y) * size_t(w);
     for (int32_t x = next_spark(row, w, 0); x < w; x = next_spark(row, w, x + 1)) {
       const uint32_t spark = row[x];
@@ -337,16 +342,34 @@ void particles_sparks(Particles* p) {
       uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
       const uint32_t q = target ? *target : 0;
       if (q == 0) {
-        if (target) *target = rgb_sub(spark, 0x070000);
+        if (target) {
+          *target = rgb_sub(spark, 0x070000);
+          if (after) after[ty] |= uint8_t(is_spark(*target));
+        }
         row[x] = 0;
       } else if (is_spark(q)) {
         *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
+        if (after) after[ty] = 1;
         row[x] = 0;
       } else if (is_water(q)) {
         *target = 0x808080;
+        if (after) after[y] = 1;
       } else {
         row[x] = 0;
       }
     }
   }
+}
+}  // namespace
+
+void particles_sparks(Particles* p) { sparks_over(p, nullptr, nullptr); }
+
+void particles_sparks_in_rows(Particles* p, std::vector<uint8_t>& rows) {
+  if (!p || !p->image) return sparks_over(p, nullptr, nullptr);
+  const size_t h = size_t(std::max(p->image->height, 0));
+  if (rows.size() != h) rows.assign(h, 1);
+  static thread_local std::vector<uint8_t> after;
+  after.assign(h, 0);
+  sparks_over(p, rows.data(), after.data());
+  rows.swap(after);
 }

@@ -108,9 +108,14 @@ struct Show {
   std::vector<std::unique_ptr<CIRCLE>> bubble_records;
   std::unique_ptr<CIRCLE> bubble_scratch;
 
-  // Scene five: the water and the sparks that live in the screen.
+  // Scene five: the water and the sparks that live in the screen, and the
+  // screen rows that may hold sparks (the spark step searches only those).
   std::unique_ptr<Particles> water;
   std::unique_ptr<Particles> sparks;
+  std::vector<uint8_t> spark_rows;
+  // Set where the frame-rate overlay writes into the screen: rows that the
+  // scene cannot know hold no sparks.
+  bool overlay_drawn = false;
 };
 
 extern Show g_show;

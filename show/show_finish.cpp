@@ -27,6 +27,7 @@ void show_draw_rate() {
   Show& s = g_show;
   LFONT* font = s.font16.get();
   if (!s.rate_on || !font || !s.timer) return;
+  s.overlay_drawn = true;
   // The digits keep whatever colour the logo letters left on the glyphs.
   font->scale->x = font->scale->y = 1;
   font->angle = 0;
