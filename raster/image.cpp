@@ -10,6 +10,10 @@
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
+
 bool img_report_on = false;
 void img_error() { report(img_report_on, "IMG error\n"); }
 
@@ -168,6 +172,22 @@ void img_add_color(Image* image, uint32_t colour) {
   for (uint32_t& p : image->pixels) p = rgb_add(p, colour);
 }
 
+namespace {
+#if WIDE_AVX2_CODE
+// Eight pixels at a time; returns how many were done.
+WIDE_AVX2 size_t sub_color_avx2(uint32_t* p, size_t n, uint32_t colour) {
+  const __m256i c = _mm256_set1_epi32(int32_t(colour & 0xFFFFFFu));
+  const __m256i rgb = _mm256_set1_epi32(0xFFFFFF);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* q = reinterpret_cast<__m256i*>(p + i);
+    _mm256_storeu_si256(q, _mm256_and_si256(_mm256_subs_epu8(_mm256_loadu_si256(q), c), rgb));
+  }
+  return i;
+}
+#endif
+}  // namespace
+
 void img_sub_color(Image* image, uint32_t colour) {
   if (!image) {
     img_error();
@@ -176,6 +196,9 @@ void img_sub_color(Image* image, uint32_t colour) {
   uint32_t* p = image->pixels.data();
   const size_t n = image->pixels.size();
   size_t i = 0;
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) i = sub_color_avx2(p, n, colour);
+#endif
 #if defined(__SSE2__)
   // Each channel is a saturating byte subtraction, and the top byte ends 0.
   const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));
