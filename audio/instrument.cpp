@@ -5,7 +5,7 @@
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
-WIDE_LOOPS void sample_add_instrument(Sample* s, const Instrument* instrument) {
+WIDE_FUNCTION(void, sample_add_instrument, (Sample* s, const Instrument* instrument), (s, instrument)) {
   if (!s || s->elements.empty()) {
     report(sample_report_on, "SAMPLE error\n");
     return;

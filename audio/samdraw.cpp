@@ -28,8 +28,8 @@ void draw_sample(Image* target, int32_t column, int32_t value, uint32_t colour) 
 // its column's bar covers the row, the background elsewhere. Every bar
 // holds the centre row, so above it only the bar's top matters and from
 // it on only its bottom.
-WIDE_LOOPS void draw_rows(uint32_t* __restrict px, int32_t w, int32_t h, const int32_t* __restrict top,
-                          const int32_t* __restrict bottom, uint32_t background, uint32_t colour) {
+WIDE_FUNCTION(void, draw_rows, (uint32_t* __restrict px, int32_t w, int32_t h, const int32_t* __restrict top,
+                          const int32_t* __restrict bottom, uint32_t background, uint32_t colour), (px, w, h, top, bottom, background, colour)) {
   const int32_t centre = h >> 1;
   int32_t y = 0;
   for (; y < centre; ++y, px += w)

@@ -149,7 +149,7 @@ void sample_rotate(Sample* s, int32_t n) {
   std::rotate(begin, begin + (s->count - shift), begin + s->count);
 }
 
-WIDE_LOOPS void sample_add(Sample* s, const Sample* other) {
+WIDE_FUNCTION(void, sample_add, (Sample* s, const Sample* other), (s, other)) {
   if (!usable(s) || !usable(other)) return;
   const int32_t n = std::min(s->count, other->count);
   int32_t* a = s->elements.data();
@@ -189,7 +189,7 @@ void sample_divide(Sample* s, int32_t k) {
   for (int32_t i = 0; i < n; ++i) a[i] /= k;
 }
 
-WIDE_LOOPS void sample_shift_right(Sample* s, int32_t n) {
+WIDE_FUNCTION(void, sample_shift_right, (Sample* s, int32_t n), (s, n)) {
   if (!usable(s)) return;
   if (n < 0 || n > 32) {
     sample_error();
@@ -230,29 +230,29 @@ int32_t first_index(const int32_t* a, int32_t n, int32_t value) {
 }
 }  // namespace
 
-WIDE_LOOPS int32_t sample_min(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_min, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   return lowest(s->elements.data(), s->count);
 }
 
-WIDE_LOOPS int32_t sample_max(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_max, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   return highest(s->elements.data(), s->count);
 }
 
-WIDE_LOOPS int32_t sample_index_of_min(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_index_of_min, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, lowest(a, s->count));
 }
 
-WIDE_LOOPS int32_t sample_index_of_max(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_index_of_max, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, highest(a, s->count));
 }
 
-WIDE_LOOPS void sample_normalize(Sample* s, int32_t peak) {
+WIDE_FUNCTION(void, sample_normalize, (Sample* s, int32_t peak), (s, peak)) {
   if (!has_values(s)) return;
   if (peak <= 0) {
     sample_error();

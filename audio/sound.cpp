@@ -225,7 +225,7 @@ const int32_t* sound_fade_ramp(int32_t count) {
 
 void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
 
-WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
+WIDE_FUNCTION(void, sound_fade_out_times, (Sample* s, int32_t times), (s, times)) {
   if (!s) {
     sound_error();
     return;

@@ -42,7 +42,7 @@ struct Phases {
 inline int32_t wrap_phase(int32_t p) { return p - (sound_rate & ((sound_rate - 1 - p) >> 31)); }
 
 // idx[0 .. n) = the phases of the block, which then move on past it.
-WIDE_LOOPS void phase_block(int32_t* idx, int32_t n, Phases& ph) {
+WIDE_FUNCTION(void, phase_block, (int32_t* idx, int32_t n, Phases& ph), (idx, n, ph)) {
   const int32_t stride = ph.stride;
   const int32_t head = std::min(n, lanes);
   std::copy_n(ph.at, head, idx);
@@ -58,14 +58,14 @@ void look_up(int32_t* v, const int32_t* idx, int32_t n, const int32_t* t) {
 }
 
 // acc[0 .. n) = (or += when not the first, wrapping) v >> shift.
-WIDE_LOOPS void add_shifted(uint32_t* acc, const int32_t* v, int32_t n, int32_t shift, bool first) {
+WIDE_FUNCTION(void, add_shifted, (uint32_t* acc, const int32_t* v, int32_t n, int32_t shift, bool first), (acc, v, n, shift, first)) {
   if (first)
     for (int32_t i = 0; i < n; ++i) acc[i] = uint32_t(v[i] >> shift);
   else
     for (int32_t i = 0; i < n; ++i) acc[i] += uint32_t(v[i] >> shift);
 }
 
-WIDE_LOOPS Range store_block(int32_t* out, const uint32_t* acc, int32_t n, int32_t shift, Range r) {
+WIDE_FUNCTION(Range, store_block, (int32_t* out, const uint32_t* acc, int32_t n, int32_t shift, Range r), (out, acc, n, shift, r)) {
   for (int32_t i = 0; i < n; ++i) {
     const int32_t v = int32_t(acc[i]) >> shift;
     out[i] = v;
@@ -79,7 +79,7 @@ struct Sine {
   int32_t frequency, shift;
 };
 
-WIDE_LOOPS Range range_of(const int32_t* v, int32_t n, Range r) {
+WIDE_FUNCTION(Range, range_of, (const int32_t* v, int32_t n, Range r), (v, n, r)) {
   for (int32_t i = 0; i < n; ++i) {
     r.lo = std::min(r.lo, v[i]);
     r.hi = std::max(r.hi, v[i]);
@@ -88,7 +88,7 @@ WIDE_LOOPS Range range_of(const int32_t* v, int32_t n, Range r) {
 }
 
 // out[i] = -out[p - i] (wrapping) for i in from .. p - 1.
-WIDE_LOOPS void mirror(int32_t* out, int32_t from, int32_t p) {
+WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from, p)) {
   for (int32_t i = from; i < p; ++i) out[i] = int32_t(0u - uint32_t(out[p - i]));
 }
 
@@ -147,7 +147,7 @@ struct Layer {
 typedef int32_t Lanes __attribute__((vector_size(32)));
 typedef uint32_t ULanes __attribute__((vector_size(32)));
 
-WIDE_LOOPS void layer_block(uint32_t* acc, const Layer& l, const int32_t* ramp, int32_t n, bool first) {
+WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* ramp, int32_t n, bool first), (acc, l, ramp, n, first)) {
   const int32_t shift = l.shift, fades = l.fades;
   const int32_t* in = l.values;
   // Four vectors at a time, so that four chains of fades run side by side.
@@ -209,8 +209,8 @@ struct Extremes {
 
 // One block of the second pass: normalized (x * f >> 32, or kept), faded
 // `fades` times, narrowed to 16 bits; returns its extremes before narrowing.
-WIDE_LOOPS Range finish_block(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
-                              int32_t fades) {
+WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                              int32_t fades), (out, w, ramp, n, f, keep, fades)) {
   int32_t tmp[block];
   if (keep) {
     std::copy_n(w, n, tmp);

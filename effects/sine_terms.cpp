@@ -57,8 +57,8 @@ const int16_t* term_entries(uint32_t a, uint32_t s, int32_t n, int16_t* spare) {
 }
 
 // sine_term_sum over a run of points, the entries given.
-WIDE_LOOPS void sums(int32_t* __restrict out, int32_t n, int32_t c, int32_t m1, const int16_t* __restrict e1,
-                     int32_t m2, const int16_t* __restrict e2, int32_t m3, const int16_t* __restrict e3) {
+WIDE_FUNCTION(void, sums, (int32_t* __restrict out, int32_t n, int32_t c, int32_t m1, const int16_t* __restrict e1,
+                     int32_t m2, const int16_t* __restrict e2, int32_t m3, const int16_t* __restrict e3), (out, n, c, m1, e1, m2, e2, m3, e3)) {
   for (int32_t i = 0; i < n; ++i) {
     const uint32_t sum = uint32_t(m1) * uint32_t(int32_t(e1[i])) + uint32_t(m2) * uint32_t(int32_t(e2[i])) +
                          uint32_t(m3) * uint32_t(int32_t(e3[i]));

@@ -164,8 +164,8 @@ struct Marks {
 };
 
 // lo and hi become the cells to mark.
-WIDE_LOOPS void run_cells(int32_t* __restrict lo, int32_t* __restrict hi, int32_t n, int32_t w, int32_t h,
-                          int32_t dx, int32_t& first, int32_t& last) {
+WIDE_FUNCTION(void, run_cells, (int32_t* __restrict lo, int32_t* __restrict hi, int32_t n, int32_t w, int32_t h,
+                          int32_t dx, int32_t& first, int32_t& last), (lo, hi, n, w, h, dx, first, last)) {
   int32_t f = first, l = last;
   const int32_t spare = (h + 1) * w;
   for (int32_t i = 0; i < n; ++i) {
@@ -229,8 +229,8 @@ inline Walk walk(int32_t y0, int32_t y1) {
 // Column i's run: the start of the walk to the next point with the end of
 // the walk from the one before, both worked out for each column on its
 // own (two passes over one array would end in stores of some lanes only).
-WIDE_LOOPS void unit_runs(const int32_t* __restrict heights, int32_t last, uint32_t top, int32_t* __restrict lo,
-                          int32_t* __restrict hi) {
+WIDE_FUNCTION(void, unit_runs, (const int32_t* __restrict heights, int32_t last, uint32_t top, int32_t* __restrict lo,
+                          int32_t* __restrict hi), (heights, last, top, lo, hi)) {
   auto row = [&](int32_t i) { return int32_t(uint32_t(heights[i]) + top); };
   {
     const int32_t y0 = row(0);
@@ -257,8 +257,8 @@ void mark_unit_polyline(Marks& m, const SineLine& line, int32_t* lo, int32_t* hi
 }
 
 // k[x] += spans, poly[x] += runs, both rows then cleared.
-WIDE_LOOPS void take_row(uint8_t* __restrict k, uint8_t* __restrict poly, int8_t* __restrict spans,
-                         int8_t* __restrict runs, int32_t w) {
+WIDE_FUNCTION(void, take_row, (uint8_t* __restrict k, uint8_t* __restrict poly, int8_t* __restrict spans,
+                         int8_t* __restrict runs, int32_t w), (k, poly, spans, runs, w)) {
   for (int32_t x = 0; x < w; ++x) {
     k[x] = uint8_t(k[x] + uint8_t(spans[x]));
     poly[x] = uint8_t(poly[x] + uint8_t(runs[x]));
@@ -267,7 +267,7 @@ WIDE_LOOPS void take_row(uint8_t* __restrict k, uint8_t* __restrict poly, int8_t
   }
 }
 
-WIDE_LOOPS bool row_is_flat(const uint32_t* p, int32_t w) {
+WIDE_FUNCTION(bool, row_is_flat, (const uint32_t* p, int32_t w), (p, w)) {
   uint32_t differs = 0;
   for (int32_t x = 0; x < w; ++x) differs |= p[x] ^ p[0];
   return differs == 0;

@@ -57,7 +57,7 @@ void img_resize(Image* image, int32_t width, int32_t height) {
   image->height = height;
 }
 
-WIDE_LOOPS void img_fill(Image* image, uint32_t colour) {
+WIDE_FUNCTION(void, img_fill, (Image* image, uint32_t colour), (image, colour)) {
   if (!has_pixels(image)) return;
   std::fill(image->pixels.begin(), image->pixels.end(), colour);
 }
@@ -111,8 +111,8 @@ bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r) {
   return true;
 }
 
-WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
-                    int32_t w, int32_t h) {
+WIDE_FUNCTION(void, img_copy_keyed, (const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+                    int32_t w, int32_t h), (src, dst, sx, sy, dx, dy, w, h)) {
   if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
     img_error();
     return;
@@ -155,7 +155,7 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   run(m, rows, 0);
 }
 
-WIDE_LOOPS void img_and_mask(const Image* mask, Image* target) {
+WIDE_FUNCTION(void, img_and_mask, (const Image* mask, Image* target), (mask, target)) {
   if (!mask || !target) {
     img_error();
     return;

@@ -52,7 +52,7 @@ Jump jump(uint32_t n) {
 
 // Eight lanes each jump eight draws ahead, so no draw waits for the one
 // before it; the values come out in the order single calls give them.
-WIDE_LOOPS void rand15_fill(int32_t* out, int32_t n) {
+WIDE_FUNCTION(void, rand15_fill, (int32_t* out, int32_t n), (out, n)) {
   if (n <= 0) return;
   const uint32_t start = shared_state;
   constexpr int32_t lanes = 8;
