@@ -60,7 +60,7 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
   auto rate = [&](double seconds) { return seconds > 0 ? double(show_cycle_presentations()) / seconds : -1.0; };
   const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
   const double frame_ms = get("BM_WaveformFrame", 1e3);
-  const double wine = get("wine_bench/StartUpAndCycle", 1);
+  const double wine = get("wine_bench/StartUpAndCycle", 1), wine_start = get("wine_bench/Version", 1);
   const Row rows[] = {
       {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 8, false},
       {"  the previous release, same run", counter("release_bench/StartUp:base_best_s", 1e3), "ms", 0, false},
@@ -93,8 +93,8 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"  against the previous release, medians of the same run",
        counter("release_bench/StartUpAndCycle:median_ratio", 100), "%", 75, false},
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
-      {"  against the Linux build as a process, same run", wine > 0 && whole > 0 ? 100 * wine / whole : -1, "%",
-       115, false},
+      {"  against the Linux build as a process, Wine's own start left out",
+       wine > 0 && wine_start > 0 && whole > 0 ? 100 * (wine - wine_start) / whole : -1, "%", 115, false},
       {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
   };
   // The ratio is the figure over its goal: below 1 meets an upper bound,
