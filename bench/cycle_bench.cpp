@@ -88,9 +88,9 @@ BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headl
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The previous release beside this build: the same run of each in turn,
-// so that both meet the machine at the same speed. The time is this
-// build's; the counters keep the previous release's best and the ratio of
-// the two medians.
+// so that both meet the machine at the same speed, which goes first
+// changing from pair to pair. The time is this build's; the counters keep
+// the previous release's best and the ratio of the two medians.
 static void release_bench(benchmark::State& state, std::vector<std::string> args) {
   if (::access(ZANTRIVO_BASE_BIN, X_OK) != 0) {
     state.SkipWithError("no " ZANTRIVO_BASE_BIN " (make bench builds the previous release there)");
@@ -101,8 +101,13 @@ static void release_bench(benchmark::State& state, std::vector<std::string> args
   now.insert(now.begin(), ZANTRIVO_BIN);
   std::vector<double> b, n;
   for (auto _ : state) {
-    b.push_back(run_cpu(base));
-    n.push_back(run_cpu(now));
+    if (b.size() % 2) {
+      n.push_back(run_cpu(now));
+      b.push_back(run_cpu(base));
+    } else {
+      b.push_back(run_cpu(base));
+      n.push_back(run_cpu(now));
+    }
     state.SetIterationTime(n.back());
   }
   auto median = [](std::vector<double> v) {
@@ -115,7 +120,7 @@ static void release_bench(benchmark::State& state, std::vector<std::string> args
 BENCHMARK_CAPTURE(release_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
 BENCHMARK_CAPTURE(release_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
-    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(9);
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The whole start-up in this process: images, fonts, the 96 instruments
 // with their waveform frames, and the first bar.
