@@ -241,20 +241,28 @@ int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
 
 #if WIDE_AVX2_CODE
 // The same search 32 lanes at a time.
-WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
   const __m256i red_only = _mm256_set1_epi32(0xFFFF);
-  for (; x + 32 <= width; x += 32) {
-    uint32_t m = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m256i p = _mm256_and_si256(
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k)), channels);
-      const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
-      m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
-    }
-    if (m) return x + std::countr_zero(m);
+  uint32_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8 * k)), channels);
+    const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
+    m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
   }
-  return next_spark_base(row, width, x);
+  return m;
+}
+
+// Short of the row's end, the last 32 lanes are taken whole, those before
+// x left out.
+WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+  for (; x + 32 <= width; x += 32)
+    if (const uint32_t m = sparks32_avx2(row + x)) return x + std::countr_zero(m);
+  if (x >= width) return width;
+  if (width < 32) return next_spark_base(row, width, x);
+  const int32_t base = width - 32;
+  const uint32_t m = sparks32_avx2(row + base) & (~0u << (x - base));
+  return m ? base + std::countr_zero(m) : width;
 }
 #endif
 
