@@ -99,12 +99,21 @@ check-tsan: build-tsan
 	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
-# The last row runs the Windows build's exe under Wine (make windows).
+# The last row runs the Windows build's exe under Wine (make windows). The
+# previous release (BENCH_BASE, a commit) is built beside, in
+# build-bench-base/ from a worktree of it, for the rows that compare; where
+# it cannot be had, they show "-".
 bench: windows
 	@$(SETUP) run bench
 	cmake --preset bench >/dev/null
 	cmake --build build-bench -j $(JOBS)
 	bash tests/windows/prefix.sh build-win/zantrivo.exe >/dev/null
+	@base=$${BENCH_BASE:-0cbf86e}; \
+	if { [ -d build-bench-base/src ] || git worktree add --detach build-bench-base/src "$$base" >/dev/null 2>&1; } && \
+	  cmake -S build-bench-base/src -B build-bench-base -G Ninja -DCMAKE_BUILD_TYPE=Release -DZANTRIVO_TESTS=OFF >/dev/null && \
+	  cmake --build build-bench-base -j $(JOBS) --target zantrivo >/dev/null; then \
+	  echo "bench: the previous release is $$(git -C build-bench-base/src rev-parse --short HEAD)"; \
+	else echo "bench: no previous release ($$base) to compare with"; rm -f build-bench-base/zantrivo; fi
 	build-bench/bench/zantrivo_bench
 
 fuzz:

@@ -11,7 +11,7 @@ bool music_report_on = false;
 Music::~Music() {
   if (!instruments) return;
   for (int32_t i = 0; i < instruments->count; ++i)
-    delete static_cast<Sample*>(instruments->items[size_t(i)]);
+    delete static_cast<Instrument*>(instruments->items[size_t(i)]);
 }
 
 std::unique_ptr<Music> music_new() {
@@ -28,7 +28,7 @@ std::unique_ptr<Music> music_new() {
 
 void music_free(std::unique_ptr<Music>& music) { music.reset(); }
 
-void music_add_instrument(Music* music, std::unique_ptr<Sample> instrument) {
+void music_add_instrument(Music* music, std::unique_ptr<Instrument> instrument) {
   if (!music || !instrument || !music->instruments) return;
   const int32_t before = music->instruments->count;
   list_push(music->instruments.get(), instrument.get());
@@ -41,7 +41,7 @@ void music_tick(Music* music) {
 
 namespace {
 struct Opening {
-  const Sample* instrument = nullptr;  // null: the pattern stays silent
+  const Instrument* instrument = nullptr;  // null: the pattern stays silent
   int32_t offset = 0;
   int32_t m = 0;
 };
@@ -62,7 +62,7 @@ bool open_pattern(Music* music, bool draws_m, Opening& out) {
   // The steps are length >> 1 .. >> 4, so all four bits give 41 343.
   out.offset = b1 * (length >> 1) + b2 * (length >> 2) + b3 * (length >> 3) + b4 * (length >> 4);
   if (draws_m) out.m = rand15() % 4;
-  out.instrument = list_get_as<Sample>(music->instruments.get(), i);
+  out.instrument = list_get_as<Instrument>(music->instruments.get(), i);
   return out.instrument != nullptr;
 }
 
@@ -71,7 +71,7 @@ bool open_pattern(Music* music, bool draws_m, Opening& out) {
 void place_copies(Music* music, const Opening& o, int32_t copies, int32_t step, bool fade) {
   Sample* p = music->pattern.get();
   for (int32_t c = 0; c < copies; ++c) {
-    sample_add(p, o.instrument);
+    sample_add_instrument(p, o.instrument);
     if (fade) sound_fade_out(p);
     sample_rotate(p, step);
   }
@@ -84,14 +84,14 @@ void place_copies(Music* music, const Opening& o, int32_t copies, int32_t step, 
 void music_compose_single(Music* music) {
   Opening o;
   if (!open_pattern(music, false, o)) return;
-  sample_add(music->pattern.get(), o.instrument);
+  sample_add_instrument(music->pattern.get(), o.instrument);
   sample_rotate(music->pattern.get(), o.offset);
 }
 
 void music_compose_single_faded(Music* music) {
   Opening o;
   if (!open_pattern(music, false, o)) return;
-  sample_add(music->pattern.get(), o.instrument);
+  sample_add_instrument(music->pattern.get(), o.instrument);
   sound_fade_out(music->pattern.get());
   sample_rotate(music->pattern.get(), o.offset);
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "audio/instrument.hpp"
 #include "audio/sample.hpp"
 #include "vector/list.hpp"
 
@@ -15,7 +16,7 @@ struct Music {
   int32_t counter = 0;
   int32_t period = 300;  // a pattern is composed only when counter mod period is 0
   std::unique_ptr<Sample> song;         // the bar, 44 100 values
-  std::unique_ptr<LIST> instruments;    // Sample references, owned by the music
+  std::unique_ptr<LIST> instruments;    // Instrument references, owned by the music
   std::unique_ptr<Sample> pattern;      // scratch bar; absent until the first composition
 
   Music() = default;
@@ -28,8 +29,9 @@ extern bool music_report_on;
 
 std::unique_ptr<Music> music_new();
 void music_free(std::unique_ptr<Music>& music);
-// The music owns the buffer from then on (a missing record or list drops it).
-void music_add_instrument(Music* music, std::unique_ptr<Sample> instrument);
+// The music owns the instrument from then on (a missing record or list
+// drops it).
+void music_add_instrument(Music* music, std::unique_ptr<Instrument> instrument);
 // counter += 1 once song and pattern both exist.
 void music_tick(Music* music);
 

@@ -29,4 +29,14 @@ void sam_set_samples(Sam* sam, Sample* samples) {
     return;
   }
   sam->samples = samples;
+  sam->instrument = nullptr;
+}
+
+void sam_set_instrument(Sam* sam, const Instrument* instrument) {
+  if (!sam || !instrument) {
+    sam_error();
+    return;
+  }
+  sam->instrument = instrument;
+  sam->samples = nullptr;
 }

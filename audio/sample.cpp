@@ -149,7 +149,7 @@ void sample_rotate(Sample* s, int32_t n) {
   std::rotate(begin, begin + (s->count - shift), begin + s->count);
 }
 
-WIDE_LOOPS void sample_add(Sample* s, const Sample* other) {
+WIDE_FUNCTION(void, sample_add, (Sample* s, const Sample* other), (s, other)) {
   if (!usable(s) || !usable(other)) return;
   const int32_t n = std::min(s->count, other->count);
   int32_t* a = s->elements.data();
@@ -167,8 +167,10 @@ void sample_multiply(Sample* s, const Sample* other) {
 
 void sample_scale(Sample* s, int32_t k) {
   if (!usable(s)) return;
+  // The stores may alias the count, so it is read once.
   int32_t* a = s->elements.data();
-  for (int32_t i = 0; i < s->count; ++i) a[i] = wrap_mul(a[i], k);
+  const int32_t n = s->count;
+  for (int32_t i = 0; i < n; ++i) a[i] = wrap_mul(a[i], k);
 }
 
 void sample_divide(Sample* s, int32_t k) {
@@ -178,15 +180,16 @@ void sample_divide(Sample* s, int32_t k) {
     return;
   }
   int32_t* a = s->elements.data();
+  const int32_t n = s->count;
   if (k == -1) {
     // The one quotient that overflows: -2^31 / -1 wraps to itself.
-    for (int32_t i = 0; i < s->count; ++i) a[i] = int32_t(0u - uint32_t(a[i]));
+    for (int32_t i = 0; i < n; ++i) a[i] = int32_t(0u - uint32_t(a[i]));
     return;
   }
-  for (int32_t i = 0; i < s->count; ++i) a[i] /= k;
+  for (int32_t i = 0; i < n; ++i) a[i] /= k;
 }
 
-WIDE_LOOPS void sample_shift_right(Sample* s, int32_t n) {
+WIDE_FUNCTION(void, sample_shift_right, (Sample* s, int32_t n), (s, n)) {
   if (!usable(s)) return;
   if (n < 0 || n > 32) {
     sample_error();
@@ -194,7 +197,8 @@ WIDE_LOOPS void sample_shift_right(Sample* s, int32_t n) {
   }
   if (n == 32) return;
   int32_t* a = s->elements.data();
-  for (int32_t i = 0; i < s->count; ++i) a[i] >>= n;
+  const int32_t count = s->count;
+  for (int32_t i = 0; i < count; ++i) a[i] >>= n;
 }
 
 namespace {
@@ -226,42 +230,43 @@ int32_t first_index(const int32_t* a, int32_t n, int32_t value) {
 }
 }  // namespace
 
-WIDE_LOOPS int32_t sample_min(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_min, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   return lowest(s->elements.data(), s->count);
 }
 
-WIDE_LOOPS int32_t sample_max(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_max, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   return highest(s->elements.data(), s->count);
 }
 
-WIDE_LOOPS int32_t sample_index_of_min(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_index_of_min, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, lowest(a, s->count));
 }
 
-WIDE_LOOPS int32_t sample_index_of_max(const Sample* s) {
+WIDE_FUNCTION(int32_t, sample_index_of_max, (const Sample* s), (s)) {
   if (!has_values(s)) return 0;
   const int32_t* a = s->elements.data();
   return first_index(a, s->count, highest(a, s->count));
 }
 
-WIDE_LOOPS void sample_normalize(Sample* s, int32_t peak) {
+WIDE_FUNCTION(void, sample_normalize, (Sample* s, int32_t peak), (s, peak)) {
   if (!has_values(s)) return;
   if (peak <= 0) {
     sample_error();
     return;
   }
-  const int32_t lo = lowest(s->elements.data(), s->count);
-  const int32_t hi = highest(s->elements.data(), s->count);
+  const int32_t n = s->count;
+  const int32_t lo = lowest(s->elements.data(), n);
+  const int32_t hi = highest(s->elements.data(), n);
   const int64_t m = std::max(std::llabs(lo), std::llabs(hi));
   if (m == 0) return;
   const int64_t f = (int64_t{peak} << 32) / m;
   // |x| <= m, so |x * f| <= peak * 2^32 stays inside 64 bits.
   int32_t* w = s->elements.data();
-  for (int32_t i = 0; i < s->count; ++i) w[i] = int32_t((int64_t{w[i]} * f) >> 32);
+  for (int32_t i = 0; i < n; ++i) w[i] = int32_t((int64_t{w[i]} * f) >> 32);
 }
 
 void sample_ramp(Sample* s, int32_t first, int32_t start_value, int32_t last, int32_t end_value) {

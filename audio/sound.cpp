@@ -88,16 +88,16 @@ void sound_sine(Sample* s, int32_t frequency) {
   }
 }
 
-void sound_square(Sample* s, int32_t frequency) {
+int32_t sound_square(Sample* s, int32_t frequency) {
   if (!s || frequency < 1) {
     sound_error();
-    return;
+    return 0;
   }
   // Positions in 1/32768 of a sample.
   const int64_t period = (int64_t{sound_rate} * 32768) / frequency;
   const int64_t half = period / 2;
   const int64_t count = std::min<int64_t>(s->count, int64_t(s->elements.size()));
-  if (period == 0) return;
+  if (period == 0) return 0;
   const int64_t periods = (count * 32768) / period;
   int32_t* out = s->elements.data();
   // The last zero of a period shorter than about three samples falls one
@@ -105,14 +105,22 @@ void sound_square(Sample* s, int32_t frequency) {
   auto put = [&](int64_t i, int32_t v) {
     if (i < count) out[i] = v;
   };
+  // Runs of a few dozen to a few hundred values: eight at a time, then the rest.
+  auto fill = [out](int64_t from, int64_t to, int32_t v) {
+    int64_t i = from;
+    for (; i + 8 <= to; i += 8)
+      for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
+    for (; i < to; ++i) out[i] = v;
+  };
   int64_t start = 0;
   for (int64_t k = 0; k < periods; ++k, start += period) {
     const int64_t a = start / 32768, m = (start + half) / 32768, e = (start + period) / 32768;
-    std::fill(out + a, out + std::min(m, count), 32767);
+    fill(a, std::min(m, count), 32767);
     put(m, 0);
-    if (m + 1 < e - 1) std::fill(out + m + 1, out + (e - 1), -32768);
+    if (m + 1 < e - 1) fill(m + 1, e - 1, -32768);
     put(std::max(m + 1, e - 1), 0);
   }
+  return int32_t(start / 32768);
 }
 
 void sound_noise(Sample* s, int32_t rate) {
@@ -120,25 +128,88 @@ void sound_noise(Sample* s, int32_t rate) {
     sound_error();
     return;
   }
-  int32_t v = rand15() - 32768;
-  int64_t q = 22050;
   const int32_t n = std::min<int32_t>(s->count, int32_t(s->elements.size()));
   int32_t* out = s->elements.data();
-  for (int32_t i = n - 1; i >= 0; --i) {
-    q -= rate;
-    if (q < 0) {
-      q += 44100;
-      v = rand15() - 32768;
+  if (rate > sound_rate) {
+    // Faster than one value a sample the counter falls ever lower: the
+    // step-by-step walk, a draw at every element.
+    int32_t v = rand15() - 32768;
+    int64_t q = 22050;
+    for (int32_t i = n - 1; i >= 0; --i) {
+      q -= rate;
+      if (q < 0) {
+        q += 44100;
+        v = rand15() - 32768;
+      }
+      out[i] = v;
     }
-    out[i] = v;
+    return;
+  }
+  // The walk's counter q starts at 22050 and loses `rate` at each of the
+  // n steps, 44100 added back whenever it goes below zero, each time with
+  // a new value. So it stays in 0 .. 44099, step j (which writes element
+  // n - j) has made w(j) = ceil((j * rate - 22050) / 44100) new draws (none
+  // while j * rate <= 22050), and draw k >= 1 comes at step
+  // floor((44100 (k - 1) + 22050) / rate) + 1. The values are drawn in
+  // one go, then laid out as runs from the buffer's start.
+  const int64_t last_step_draws = rate <= 0 || int64_t{n} * rate <= 22050
+                                      ? 0
+                                      : (int64_t{n} * rate - 22050 + 44099) / 44100;
+  thread_local std::vector<int32_t> draws;
+  draws.resize(size_t(last_step_draws + 1));
+  rand15_fill(draws.data(), int32_t(draws.size()));
+  if (n == 0) return;
+  const int32_t* d = draws.data();
+  if (rate == sound_rate) {
+    // A draw at every step: the values in reverse.
+    for (int32_t i = 0; i < n; ++i) out[i] = d[n - i] - 32768;
+    return;
+  }
+  if (rate > sound_rate / 8) {
+    // Runs shorter than eight: the walk itself, without branches.
+    int64_t q = 22050;
+    int32_t w = 0;
+    for (int32_t i = n - 1; i >= 0; --i) {
+      q -= rate;
+      const int64_t below = q >> 63;  // -1 when q < 0
+      q += below & 44100;
+      w -= int32_t(below);
+      out[i] = d[w] - 32768;
+    }
+    return;
+  }
+  // Runs go from the last draw (at the buffer's start) back to the first;
+  // each is written eight values at a time, and a block that overshoots
+  // its run is overwritten by the runs after it.
+  int64_t k = last_step_draws;
+  int64_t num = 44100 * (k - 1) + 22050;  // draw k's step is num / rate + 1
+  int64_t step_k = k > 0 ? num / rate + 1 : 1, rem = k > 0 ? num % rate : 0;
+  const int64_t q = k > 0 ? 44100 / rate : 0, r = k > 0 ? 44100 % rate : 0;
+  int32_t from = 0;
+  for (;; --k) {
+    const int32_t to = int32_t(n - step_k);  // the run's last element
+    const int32_t v = d[k] - 32768;
+    int32_t i = from;
+    for (; i <= to && i + 8 <= n; i += 8)
+      for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
+    for (; i <= to; ++i) out[i] = v;
+    from = to + 1;
+    if (k == 0) break;
+    // Draw k - 1's step: 44100 less in the numerator.
+    step_k -= q;
+    rem -= r;
+    if (rem < 0) {
+      rem += rate;
+      step_k -= 1;
+    }
+    if (k == 1) step_k = 1;
   }
 }
 
-namespace {
 // A fade's ramp depends only on the buffer's length. Start-up fades
 // buffers of four lengths some 700 times, so each ramp is built once and
 // kept, like the period table; a few lengths at most are remembered.
-const int32_t* fade_ramp(int32_t count) {
+const int32_t* sound_fade_ramp(int32_t count) {
   static std::vector<std::unique_ptr<Sample>> ramps;
   for (const auto& r : ramps)
     if (r->count == count) return r->elements.data();
@@ -151,25 +222,25 @@ const int32_t* fade_ramp(int32_t count) {
   ramps.push_back(std::move(ramp));
   return ramps.back()->elements.data();
 }
-}  // namespace
 
 void sound_fade_out(Sample* s) { sound_fade_out_times(s, 1); }
 
-WIDE_LOOPS void sound_fade_out_times(Sample* s, int32_t times) {
+WIDE_FUNCTION(void, sound_fade_out_times, (Sample* s, int32_t times), (s, times)) {
   if (!s) {
     sound_error();
     return;
   }
   if (times < 1 || s->elements.empty() || s->count < 1) return;
-  const int32_t* r = fade_ramp(s->count);
+  const int32_t* r = sound_fade_ramp(s->count);
   if (!r) return;
   // Each fade multiplies (wrapping in 32 bits) and shifts right by 15, per
   // element; applying all of them to one block at a time keeps it in cache.
   int32_t* x = s->elements.data();
+  const int32_t n = s->count;  // read once: the stores may alias it
   constexpr int32_t block = 1024;
-  for (int32_t b = 0; b < s->count; b += block) {
-    const int32_t end = std::min(s->count, b + block);
+  for (int32_t b = 0; b < n; b += block) {
+    const int32_t end = std::min(n, b + block);
     for (int32_t t = 0; t < times; ++t)
-      for (int32_t i = b; i < end; ++i) x[i] = int32_t(uint32_t(x[i]) * uint32_t(r[i])) >> 15;
+      for (int32_t i = b; i < end; ++i) x[i] = sound_fade_step(x[i], r[i]);
   }
 }

@@ -28,8 +28,9 @@ const Sample* sound_period_table();
 void sound_sine(Sample* s, int32_t frequency);
 // Whole periods of a square wave; the elements after the last whole period
 // keep their values. Writes never leave the buffer, even for periods of a
-// sample or two.
-void sound_square(Sample* s, int32_t frequency);
+// sample or two. Returns where the last whole period ends (0 when refused);
+// only zeros are written past that, by periods shorter than three samples.
+int32_t sound_square(Sample* s, int32_t frequency);
 // Held values rand15() - 32768 (so -32768 .. -1), filled from the last
 // element down, a new one drawn about `rate` times a second.
 void sound_noise(Sample* s, int32_t rate);
@@ -37,3 +38,9 @@ void sound_noise(Sample* s, int32_t rate);
 void sound_fade_out(Sample* s);
 // sound_fade_out `times` times in a row, in one pass over the buffer.
 void sound_fade_out_times(Sample* s, int32_t times);
+// The ramp a fade multiplies a buffer of `count` values by (count >= 1),
+// kept for the life of the program; null when out of memory.
+const int32_t* sound_fade_ramp(int32_t count);
+// One fade step of a value by its ramp entry: the product wraps in 32
+// bits, then shifts right by 15.
+inline int32_t sound_fade_step(int32_t x, int32_t r) { return int32_t(uint32_t(x) * uint32_t(r)) >> 15; }

@@ -1,153 +1,452 @@
 #include "audio/synth.hpp"
 
-#include "audio/sound.hpp"
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <numeric>
+#include <vector>
 
+#include "audio/sound.hpp"
+#include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
+
+// Each recipe is the chain of SOUND and SAMPLE steps its comment gives.
+// They are computed here in one pass per instrument over buffers kept for
+// the whole bank (the sum, its peak and every shift and fade of a layer
+// block by block), with the same 32-bit wrap-arounds, the same truncations
+// and the draws in the same order. The second pass normalizes, fades,
+// narrows to 16 bits and finds the extremes for the waveform's markers. What
+// the recipes leave in the shared scratch buffer is the chain's too
+// wherever a later recipe reads it.
 namespace {
-std::unique_ptr<Sample> instrument(int32_t length) {
-  auto p = sample_new();
-  sample_set_count(p.get(), length);
-  return p;
+void synth_error() { report(sound_report_on, "SOUND Error.\n"); }
+
+struct Range {
+  int32_t lo = 0, hi = 0;
+};
+
+// Blocks small enough to stay in the first-level cache.
+constexpr int32_t block = 512;
+
+// Eight phases a stride apart, as sound_sine steps them.
+constexpr int32_t lanes = 8;
+struct Phases {
+  int32_t at[lanes];
+  int32_t step, stride;
+  Phases(int32_t start, int32_t s) : step(s), stride(int32_t((int64_t{s} * lanes) % sound_rate)) {
+    for (int32_t j = 0; j < lanes; ++j) at[j] = int32_t((int64_t{start + j} * s) % sound_rate);
+  }
+};
+
+inline int32_t wrap_phase(int32_t p) { return p - (sound_rate & ((sound_rate - 1 - p) >> 31)); }
+
+// idx[0 .. n) = the phases of the block, which then move on past it.
+WIDE_FUNCTION(void, phase_block, (int32_t* idx, int32_t n, Phases& ph), (idx, n, ph)) {
+  const int32_t stride = ph.stride;
+  const int32_t head = std::min(n, lanes);
+  std::copy_n(ph.at, head, idx);
+  for (int32_t i = lanes; i < n; ++i) idx[i] = wrap_phase(idx[i - lanes] + stride);
+  if (n >= lanes)
+    for (int32_t j = 0; j < lanes; ++j) ph.at[j] = wrap_phase(idx[n - lanes + j] + stride);
 }
+
+// The table's values at the phases of the block.
+void look_up(int32_t* v, const int32_t* idx, int32_t n, const int32_t* t) {
+#pragma GCC unroll 8
+  for (int32_t i = 0; i < n; ++i) v[i] = t[idx[i]];
+}
+
+// acc[0 .. n) = (or += when not the first, wrapping) v >> shift.
+WIDE_FUNCTION(void, add_shifted, (uint32_t* acc, const int32_t* v, int32_t n, int32_t shift, bool first), (acc, v, n, shift, first)) {
+  if (first)
+    for (int32_t i = 0; i < n; ++i) acc[i] = uint32_t(v[i] >> shift);
+  else
+    for (int32_t i = 0; i < n; ++i) acc[i] += uint32_t(v[i] >> shift);
+}
+
+WIDE_FUNCTION(Range, store_block, (int32_t* out, const uint32_t* acc, int32_t n, int32_t shift, Range r), (out, acc, n, shift, r)) {
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t v = int32_t(acc[i]) >> shift;
+    out[i] = v;
+    r.lo = std::min(r.lo, v);
+    r.hi = std::max(r.hi, v);
+  }
+  return r;
+}
+
+struct Sine {
+  int32_t frequency, shift;
+};
+
+WIDE_FUNCTION(Range, range_of, (const int32_t* v, int32_t n, Range r), (v, n, r)) {
+  for (int32_t i = 0; i < n; ++i) {
+    r.lo = std::min(r.lo, v[i]);
+    r.hi = std::max(r.hi, v[i]);
+  }
+  return r;
+}
+
+// out[i] = -out[p - i] (wrapping) for i in from .. p - 1.
+WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from, p)) {
+  for (int32_t i = from; i < p; ++i) out[i] = int32_t(0u - uint32_t(out[p - i]));
+}
+
+// out[0 .. n) = the wrapping sum of sound_sine(frequency) >> shift over
+// the sines, and the range of the sum. The sum repeats after p = 44100 /
+// gcd(44100, every step) values: one period is computed, then copied on.
+// The period table is odd (entry 44100 - x is minus entry x), so without
+// shifts the sum is too: value p - i is minus value i, and only the first
+// half of the period is looked up.
+Range sines(int32_t* out, int32_t n, const Sine* s, int32_t count) {
+  const int32_t* t = sound_period_table()->elements.data();
+  int32_t g = sound_rate;
+  bool shifted = false;
+  std::vector<Phases> ph;
+  for (int32_t j = 0; j < count; ++j) {
+    ph.emplace_back(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
+    g = std::gcd(g, ph.back().step);
+    shifted = shifted || s[j].shift != 0;
+  }
+  const int32_t period = sound_rate / g;
+  const int32_t first = std::min(n, period);
+  const int32_t direct = shifted || n < period ? first : period / 2 + 1;
+  Range r{};
+  uint32_t acc[block];
+  int32_t idx[block], v[block];
+  for (int32_t b = 0; b < direct; b += block) {
+    const int32_t len = std::min(block, direct - b);
+    for (size_t j = 0; j < ph.size(); ++j) {
+      phase_block(idx, len, ph[j]);
+      look_up(v, idx, len, t);
+      add_shifted(acc, v, len, s[j].shift, j == 0);
+    }
+    if (b == 0) r = {int32_t(acc[0]), int32_t(acc[0])};
+    r = store_block(out + b, acc, len, 0, r);
+  }
+  if (direct < first) {
+    mirror(out, direct, period);
+    r = range_of(out + direct, period - direct, r);
+  }
+  for (int32_t filled = first; filled < n;) {
+    const int32_t run = std::min(filled, n - filled);
+    std::memcpy(out + filled, out, size_t(run) * sizeof(int32_t));
+    filled += run;
+  }
+  return r;
+}
+
+// One summand: a buffer's values shifted right, then faded `fades` times.
+struct Layer {
+  const int32_t* values;
+  int32_t shift, fades;
+};
+
+// Eight lanes in one value: all of a layer's fades are applied while its
+// block is held in registers.
+typedef int32_t Lanes __attribute__((vector_size(32)));
+typedef uint32_t ULanes __attribute__((vector_size(32)));
+
+WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* ramp, int32_t n, bool first), (acc, l, ramp, n, first)) {
+  const int32_t shift = l.shift, fades = l.fades;
+  const int32_t* in = l.values;
+  // Four vectors at a time, so that four chains of fades run side by side.
+  constexpr int32_t group = 4, width = 8;
+  int32_t i = 0;
+  for (; i + group * width <= n; i += group * width) {
+    Lanes x[group], r[group];
+#pragma GCC unroll 4
+    for (int32_t q = 0; q < group; ++q) {
+      std::memcpy(&x[q], in + i + q * width, sizeof x[q]);
+      x[q] >>= shift;
+      if (fades > 0) std::memcpy(&r[q], ramp + i + q * width, sizeof r[q]);
+    }
+    for (int32_t t = 0; t < fades; ++t)
+#pragma GCC unroll 4
+      for (int32_t q = 0; q < group; ++q) x[q] = Lanes(ULanes(x[q]) * ULanes(r[q])) >> 15;
+#pragma GCC unroll 4
+    for (int32_t q = 0; q < group; ++q) {
+      if (!first) {
+        Lanes before;
+        std::memcpy(&before, acc + i + q * width, sizeof before);
+        x[q] += before;
+      }
+      std::memcpy(acc + i + q * width, &x[q], sizeof x[q]);
+    }
+  }
+  for (; i < n; ++i) {
+    int32_t x = in[i] >> shift;
+    for (int32_t t = 0; t < fades; ++t) x = sound_fade_step(x, ramp[i]);
+    acc[i] = first ? uint32_t(x) : acc[i] + uint32_t(x);
+  }
+}
+
+// out[0 .. n) = (the wrapping sum of the layers) >> shift, and its range.
+// A layer may read `out` itself: each block is read before it is written.
+Range layers(int32_t* out, int32_t n, const Layer* l, int32_t count, int32_t shift = 0) {
+  const int32_t* ramp = sound_fade_ramp(n);
+  Range r{};
+  uint32_t acc[block];
+  for (int32_t b = 0; b < n; b += block) {
+    const int32_t len = std::min(block, n - b);
+    for (int32_t j = 0; j < count; ++j) {
+      const Layer at{l[j].values + b, l[j].shift, ramp ? l[j].fades : 0};
+      layer_block(acc, at, ramp ? ramp + b : nullptr, len, j == 0);
+    }
+    if (b == 0) r = {int32_t(acc[0]) >> shift, int32_t(acc[0]) >> shift};
+    r = store_block(out + b, acc, len, shift, r);
+  }
+  return r;
+}
+
+// The extremes of a block: the running extreme only moves on a strictly
+// greater (or smaller) value, so the block it was last moved in holds its
+// first index.
+struct Extremes {
+  int32_t lo = INT32_MAX, hi = INT32_MIN;
+  int32_t lo_block = 0, hi_block = 0;
+};
+
+// One block of the second pass: normalized (x * f >> 32, or kept), faded
+// `fades` times, narrowed to 16 bits; returns its extremes before narrowing.
+WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                              int32_t fades), (out, w, ramp, n, f, keep, fades)) {
+  int32_t tmp[block];
+  if (keep) {
+    std::copy_n(w, n, tmp);
+  } else {
+    // x * f >> 32 in doubles, exactly: |x| <= m, so |x * f| <= peak * 2^32,
+    // which with the peaks below 2^15 (the caller's rule) takes 47 bits, and
+    // v = x * f / 2^32 plus 2^16 is positive and still has 49: its
+    // conversion, toward zero, is the shift's rounding down.
+    const double scale = double(f) * 0x1p-32;
+    for (int32_t i = 0; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
+  }
+  if (ramp) {
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16) {
+      Lanes x0, x1, r0, r1;
+      std::memcpy(&x0, tmp + i, sizeof x0);
+      std::memcpy(&x1, tmp + i + 8, sizeof x1);
+      std::memcpy(&r0, ramp + i, sizeof r0);
+      std::memcpy(&r1, ramp + i + 8, sizeof r1);
+      for (int32_t t = 0; t < fades; ++t) {
+        x0 = Lanes(ULanes(x0) * ULanes(r0)) >> 15;
+        x1 = Lanes(ULanes(x1) * ULanes(r1)) >> 15;
+      }
+      std::memcpy(tmp + i, &x0, sizeof x0);
+      std::memcpy(tmp + i + 8, &x1, sizeof x1);
+    }
+    for (; i < n; ++i)
+      for (int32_t t = 0; t < fades; ++t) tmp[i] = sound_fade_step(tmp[i], ramp[i]);
+  }
+  Range r{INT32_MAX, INT32_MIN};
+  for (int32_t i = 0; i < n; ++i) {
+    r.lo = std::min(r.lo, tmp[i]);
+    r.hi = std::max(r.hi, tmp[i]);
+    out[i] = int16_t(tmp[i]);
+  }
+  return r;
+}
+
+void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
+  const int32_t n = p.count;
+  int16_t* out = p.values.get();
+  Extremes e;
+  for (int32_t b = 0; b < n; b += block) {
+    const int32_t len = std::min(block, n - b);
+    const Range r = finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+    if (r.hi > e.hi) e = {e.lo, r.hi, e.lo_block, b};
+    if (r.lo < e.lo) e = {r.lo, e.hi, b, e.hi_block};
+  }
+  // Every value fits in 16 bits (see instrument.hpp); a recipe that broke
+  // that would be reported here.
+  if (n > 0 && (e.lo < INT16_MIN || e.hi > INT16_MAX)) synth_error();
+  p.max_index = int32_t(std::find(out + e.hi_block, out + n, int16_t(e.hi)) - out);
+  p.min_index = int32_t(std::find(out + e.lo_block, out + n, int16_t(e.lo)) - out);
+}
+
+// The buffers the recipes work in, made once for the longest instrument.
+struct Work {
+  Sample* scratch;
+  std::unique_ptr<Sample> sum = sample_new();
+  std::unique_ptr<Sample> layer[3] = {sample_new(), sample_new(), sample_new()};
+  const std::function<void(std::unique_ptr<Instrument>)>& take;
+
+  Work(Sample* s, const std::function<void(std::unique_ptr<Instrument>)>& t) : scratch(s), take(t) {
+    sample_set_count(sum.get(), 88200);
+    for (auto& l : layer) sample_set_count(l.get(), 22050);
+  }
+  int32_t* sum_of(int32_t length) {
+    sample_set_count(sum.get(), length);
+    return sum->elements.data();
+  }
+  // A square tone as over a fresh buffer: zeros after its last whole
+  // period (the tone itself writes only zeros there).
+  int32_t* square(int32_t length, int32_t frequency) {
+    int32_t* w = sum_of(length);
+    std::fill(w + sound_square(sum.get(), frequency), w + length, 0);
+    return w;
+  }
+  // sample_normalize(sum, peak), then `fades` fades and the one every
+  // instrument ends with, into the instrument's 16-bit values.
+  void finish(Range r, int32_t peak, int32_t fades = 0) {
+    const int32_t n = sum->count;
+    auto p = std::make_unique<Instrument>();
+    p->values.reset(new (std::nothrow) int16_t[size_t(n)]);
+    if (!p->values) {
+      synth_error();
+      take(std::move(p));
+      return;
+    }
+    p->count = n;
+    const int64_t m = std::max(std::llabs(r.lo), std::llabs(r.hi));
+    const int64_t f = m == 0 ? 0 : (int64_t{peak} << 32) / m;
+    // The map x -> x * f >> 32 keeps the order, so the extremes land on the
+    // normalized extremes.
+    auto scaled = [&](int32_t x) { return m == 0 ? x : int32_t((int64_t{x} * f) >> 32); };
+    p->peak = std::max(-scaled(r.lo), scaled(r.hi));
+    // The second pass normalizes in doubles, exact for peaks below 2^15.
+    if (peak >= 32768) synth_error();
+    finish_values(*p, sum->elements.data(), sound_fade_ramp(n), f, m == 0, fades + 1);
+    take(std::move(p));
+  }
+};
 
 // Sine tones with the octave and the double octave above at half and a
-// quarter of the level.
-void group_sine_overtones(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
+// quarter of the level:
+//   p = sine(f); s = sine(2f) >> 1; p += s; s = sine(4f) >> 2; p += s;
+//   normalize(p, 32000 - 1200 k).
+// The scratch buffer is not used: the next recipe overwrites all of it.
+void group_sine_overtones(Work& w) {
   for (int32_t k = 0; k <= 23; ++k) {
     const int32_t f = note(k);
-    auto p = instrument(22050);
-    sound_sine(p.get(), f);
-    sound_sine(s, 2 * f);
-    sample_shift_right(s, 1);
-    sample_add(p.get(), s);
-    sound_sine(s, 4 * f);
-    sample_shift_right(s, 2);
-    sample_add(p.get(), s);
-    sample_normalize(p.get(), 32000 - 1200 * k);
-    take(std::move(p));
+    const Sine s[] = {{f, 0}, {2 * f, 1}, {4 * f, 2}};
+    w.finish(sines(w.sum_of(22050), 22050, s, 3), 32000 - 1200 * k);
   }
 }
 
-// Decaying sine with a steeply decaying noise burst.
-void group_sine_noise(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
-  sample_set_count(s, 22050);
+// Decaying sine with a steeply decaying noise burst:
+//   p = sine(f) faded 8 times; s = noise(16 f) faded 24 times; p += s;
+//   normalize(p, 30000 - 200 k).
+// The scratch buffer keeps the noise unfaded: the next recipe overwrites it.
+void group_sine_noise(Work& w) {
+  sample_set_count(w.scratch, 22050);
   for (int32_t k = 0; k <= 11; ++k) {
     const int32_t f = note(k);
-    auto p = instrument(22050);
-    sound_sine(p.get(), f);
-    sound_fade_out_times(p.get(), 8);
-    sound_noise(s, 16 * f);
-    sound_fade_out_times(s, 24);
-    sample_add(p.get(), s);
-    sample_normalize(p.get(), 30000 - 200 * k);
-    take(std::move(p));
+    int32_t* p = w.sum_of(22050);
+    sound_sine(w.sum.get(), f);
+    sound_noise(w.scratch, 16 * f);
+    const Layer l[] = {{p, 0, 8}, {w.scratch->elements.data(), 0, 24}};
+    w.finish(layers(p, 22050, l, 2), 30000 - 200 * k);
   }
 }
 
-// Square tones over four layers of noise at different rates.
-void group_square_noise(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
+// Square tones over four layers of noise at different rates:
+//   p = square(f) >> 2, faded; then noise(f / 4) >> 4, faded; noise(f / 2)
+//   >> 2, faded; noise(4 f) faded 4 times; noise(8 f) faded 5 times, each
+//   added to p; normalize(p, 28000 - 400 k); p faded 4 times.
+// The four noises are drawn in that order; the scratch buffer holds the
+// last, unfaded (the next recipes never read it).
+void group_square_noise(Work& w) {
   for (int32_t k = 36; k <= 47; ++k) {
     const int32_t f = note(k);
-    auto p = instrument(22050);
-    sound_square(p.get(), f);
-    sample_shift_right(p.get(), 2);
-    sound_fade_out(p.get());
-    sound_noise(s, f / 4);
-    sample_shift_right(s, 4);
-    sound_fade_out(s);
-    sample_add(p.get(), s);
-    sound_noise(s, f / 2);
-    sample_shift_right(s, 2);
-    sound_fade_out(s);
-    sample_add(p.get(), s);
-    sound_noise(s, 4 * f);
-    sound_fade_out_times(s, 4);
-    sample_add(p.get(), s);
-    sound_noise(s, 8 * f);
-    sound_fade_out_times(s, 5);
-    sample_add(p.get(), s);
-    sample_normalize(p.get(), 28000 - 400 * k);
-    sound_fade_out_times(p.get(), 4);
-    take(std::move(p));
+    int32_t* p = w.square(22050, f);
+    Sample* n[] = {w.layer[0].get(), w.layer[1].get(), w.layer[2].get(), w.scratch};
+    sound_noise(n[0], f / 4);
+    sound_noise(n[1], f / 2);
+    sound_noise(n[2], 4 * f);
+    sound_noise(n[3], 8 * f);
+    const Layer l[] = {{p, 2, 1},
+                       {n[0]->elements.data(), 4, 1},
+                       {n[1]->elements.data(), 2, 1},
+                       {n[2]->elements.data(), 0, 4},
+                       {n[3]->elements.data(), 0, 5}};
+    w.finish(layers(p, 22050, l, 5), 28000 - 400 * k, 4);
   }
 }
 
-// Short high square clicks in white noise.
-void group_square_clicks(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
-  sample_set_count(s, 11025);
+// Short high square clicks in white noise:
+//   p = square(note(k)); s = noise(44100); p += s; s = noise(22050);
+//   p += s; p >>= 2; normalize(p, 8000 - 20 k); p faded 4 times.
+// The scratch buffer ends as the chain leaves it, the last noise in its
+// first 11 025 values: the square octaves start from that.
+void group_square_clicks(Work& w) {
+  sample_set_count(w.scratch, 11025);
+  Sample* n = w.layer[0].get();
+  sample_set_count(n, 11025);
   for (int32_t k = 84; k <= 95; ++k) {
-    auto p = instrument(11025);
-    sound_square(p.get(), note(k));
-    sound_noise(s, 44100);
-    sample_add(p.get(), s);
-    sound_noise(s, 22050);
-    sample_add(p.get(), s);
-    sample_shift_right(p.get(), 2);
-    sample_normalize(p.get(), 8000 - 20 * k);
-    sound_fade_out_times(p.get(), 4);
-    take(std::move(p));
+    int32_t* p = w.square(11025, note(k));
+    sound_noise(n, 44100);
+    sound_noise(w.scratch, 22050);
+    const Layer l[] = {{p, 0, 0}, {n->elements.data(), 0, 0}, {w.scratch->elements.data(), 0, 0}};
+    w.finish(layers(p, 11025, l, 3, 2), 8000 - 20 * k, 4);
   }
 }
 
-// Square tones with their two octaves above at full level.
-void group_square_octaves(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
+// Square tones with their two octaves above at full level:
+//   p = square(f); s = square(2 f); p += s; s = square(4 f); p += s;
+//   normalize(p, 12000 - 500 k).
+// The squares write the scratch buffer in place, as the chain does.
+void group_square_octaves(Work& w) {
   // Growing past the capacity keeps only the first 11 025 values: the rest
   // of the scratch buffer is zero from here on.
-  sample_set_count(s, 44100);
+  sample_set_count(w.scratch, 44100);
   for (int32_t k = 12; k <= 23; ++k) {
     const int32_t f = note(k);
-    auto p = instrument(44100);
-    sound_square(p.get(), f);
-    sound_square(s, 2 * f);
-    sample_add(p.get(), s);
-    sound_square(s, 4 * f);
-    sample_add(p.get(), s);
-    sample_normalize(p.get(), 12000 - 500 * k);
-    take(std::move(p));
+    int32_t* p = w.square(44100, f);
+    sound_square(w.scratch, 2 * f);
+    sample_add(w.sum.get(), w.scratch);
+    sound_square(w.scratch, 4 * f);
+    const Layer l[] = {{p, 0, 0}, {w.scratch->elements.data(), 0, 0}};
+    w.finish(layers(p, 44100, l, 2), 12000 - 500 * k);
   }
 }
 
-// Two-second sine chords.
-void group_sine_chords(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
-  sample_set_count(s, 88200);
+// Two-second sine chords:
+//   p = sine(note(k)); for o in 4, 7, -5, -8, -12: s = sine(note(k + o)); p += s;
+//   normalize(p, 32000 - 400 k).
+// The scratch buffer ends as the chain leaves it, the last sine: the
+// square chords keep parts of it.
+void group_sine_chords(Work& w) {
+  sample_set_count(w.scratch, 88200);
   constexpr int32_t offsets[] = {4, 7, -5, -8, -12};
   for (int32_t k = 24; k <= 35; ++k) {
-    auto p = instrument(88200);
-    sound_sine(p.get(), note(k));
-    for (int32_t o : offsets) {
-      sound_sine(s, note(k + o));
-      sample_add(p.get(), s);
-    }
-    sample_normalize(p.get(), 32000 - 400 * k);
-    take(std::move(p));
+    Sine s[6] = {{note(k), 0}};
+    for (int32_t j = 0; j < 5; ++j) s[j + 1] = {note(k + offsets[j]), 0};
+    w.finish(sines(w.sum_of(88200), 88200, s, 6), 32000 - 400 * k);
   }
+  sound_sine(w.scratch, note(35 + offsets[4]));
 }
 
-// One-second square chords.
-void group_square_chords(Sample* s, const std::function<void(std::unique_ptr<Sample>)>& take) {
-  sample_set_count(s, 44100);
+// One-second square chords:
+//   p = square(note(k)); for o in 5, 9, -3, -7, -12: s = square(note(k + o)); p += s;
+//   normalize(p, 16000 - 300 k).
+void group_square_chords(Work& w) {
+  sample_set_count(w.scratch, 44100);
   constexpr int32_t offsets[] = {5, 9, -3, -7, -12};
   for (int32_t k = 36; k <= 47; ++k) {
-    auto p = instrument(44100);
-    sound_square(p.get(), note(k));
-    for (int32_t o : offsets) {
-      sound_square(s, note(k + o));
-      sample_add(p.get(), s);
+    int32_t* p = w.square(44100, note(k));
+    for (int32_t j = 0; j < 4; ++j) {
+      sound_square(w.scratch, note(k + offsets[j]));
+      sample_add(w.sum.get(), w.scratch);
     }
-    sample_normalize(p.get(), 16000 - 300 * k);
-    take(std::move(p));
+    sound_square(w.scratch, note(k + offsets[4]));
+    const Layer l[] = {{p, 0, 0}, {w.scratch->elements.data(), 0, 0}};
+    w.finish(layers(p, 44100, l, 2), 16000 - 300 * k);
   }
 }
 }  // namespace
 
-void synth_build_bank(const std::function<void(std::unique_ptr<Sample>)>& take) {
+void synth_build_bank(const std::function<void(std::unique_ptr<Instrument>)>& take) {
   auto scratch = sample_new();
   sample_set_count(scratch.get(), 22050);
-  Sample* s = scratch.get();
-  group_sine_overtones(s, take);
-  group_sine_noise(s, take);
-  group_square_noise(s, take);
-  group_square_clicks(s, take);
-  group_square_octaves(s, take);
-  group_sine_chords(s, take);
-  group_square_chords(s, take);
+  Work w(scratch.get(), take);
+  group_sine_overtones(w);
+  group_sine_noise(w);
+  group_square_noise(w);
+  group_square_clicks(w);
+  group_square_octaves(w);
+  group_sine_chords(w);
+  group_square_chords(w);
 }

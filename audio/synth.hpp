@@ -8,10 +8,11 @@
 #include <functional>
 #include <memory>
 
-#include "audio/sample.hpp"
+#include "audio/instrument.hpp"
 
 inline constexpr int32_t synth_bank_size = 96;
 
 // Calls `take` with each instrument, numbers 0 .. 95 in order, as soon as
-// its recipe is done (before its finishing fade, which is the caller's).
-void synth_build_bank(const std::function<void(std::unique_ptr<Sample>)>& take);
+// it is finished: its recipe, then the fade that every instrument of the
+// bank ends with.
+void synth_build_bank(const std::function<void(std::unique_ptr<Instrument>)>& take);

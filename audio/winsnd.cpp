@@ -3,6 +3,7 @@
 #include <bit>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "platform/riff.hpp"
 #include "platform/system.hpp"
@@ -56,7 +57,11 @@ std::unique_ptr<WinSnd> winsnd_new() {
     return nullptr;
   }
   uint8_t* data = w->image.data() + winsnd_header_size;
-  for (int32_t i = 0; i < w->length; ++i) riff_put16(data + 2 * i, uint32_t((random_int30() & 511) - 255));
+  // One random_int30 a sample; its low nine bits are those of its second
+  // draw, so the draws are made in one go.
+  std::vector<int32_t> draws(2 * size_t(w->length));
+  rand15_fill(draws.data(), int32_t(draws.size()));
+  for (int32_t i = 0; i < w->length; ++i) riff_put16(data + 2 * i, uint32_t((draws[2 * size_t(i) + 1] & 511) - 255));
   write_header(*w);
   if (Backend* b = sys_backend()) b->sound_open();
   restart(*w, [] {});

@@ -38,10 +38,7 @@ static void BM_InstrumentBank(benchmark::State& state) {
   for (auto _ : state) {
     rand15_seed(1158689141u);
     int64_t total = 0;
-    synth_build_bank([&](std::unique_ptr<Sample> p) {
-      sound_fade_out(p.get());
-      total += p->count;
-    });
+    synth_build_bank([&](std::unique_ptr<Instrument> p) { total += p->count; });
     benchmark::DoNotOptimize(total);
   }
 }
@@ -50,11 +47,14 @@ BENCHMARK(BM_InstrumentBank)->Unit(benchmark::kMillisecond);
 static void BM_WaveformFrame(benchmark::State& state) {
   auto screen = img_new();
   img_resize(screen.get(), 256, 256);
-  auto p = sample_new();
-  sample_set_count(p.get(), 22050);
-  sound_sine(p.get(), 440);
+  // An instrument of the bank, as start-up draws it.
+  std::unique_ptr<Instrument> p;
+  rand15_seed(1158689141u);
+  synth_build_bank([&](std::unique_ptr<Instrument> i) {
+    if (!p) p = std::move(i);
+  });
   Sam sam;
-  sam.samples = p.get();
+  sam_set_instrument(&sam, p.get());
   auto view = samdraw_new();
   view->target = screen.get();
   view->sound = &sam;

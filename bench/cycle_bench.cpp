@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -85,6 +86,41 @@ BENCHMARK_CAPTURE(wine_bench, Version, std::vector<std::string>{"--version"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The previous release beside this build: the same run of each in turn,
+// so that both meet the machine at the same speed, which goes first
+// changing from pair to pair. The time is this build's; the counters keep
+// the previous release's best and the ratio of the two medians.
+static void release_bench(benchmark::State& state, std::vector<std::string> args) {
+  if (::access(ZANTRIVO_BASE_BIN, X_OK) != 0) {
+    state.SkipWithError("no " ZANTRIVO_BASE_BIN " (make bench builds the previous release there)");
+    return;
+  }
+  std::vector<std::string> base = args, now = args;
+  base.insert(base.begin(), ZANTRIVO_BASE_BIN);
+  now.insert(now.begin(), ZANTRIVO_BIN);
+  std::vector<double> b, n;
+  for (auto _ : state) {
+    if (b.size() % 2) {
+      n.push_back(run_cpu(now));
+      b.push_back(run_cpu(base));
+    } else {
+      b.push_back(run_cpu(base));
+      n.push_back(run_cpu(now));
+    }
+    state.SetIterationTime(n.back());
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+  };
+  state.counters["base_best_s"] = b.empty() ? 0.0 : *std::min_element(b.begin(), b.end());
+  state.counters["median_ratio"] = median(b) > 0 ? median(n) / median(b) : 0.0;
+}
+BENCHMARK_CAPTURE(release_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
+BENCHMARK_CAPTURE(release_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The whole start-up in this process: images, fonts, the 96 instruments
 // with their waveform frames, and the first bar.

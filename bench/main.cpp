@@ -15,6 +15,7 @@ namespace {
 class TableReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> best;
+  std::map<std::string, double> counters;  // "name:counter", the smallest over repetitions
 
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
@@ -24,12 +25,17 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(0, name.find("/iterations"));
       name = name.substr(0, name.find("/manual_time"));
       // Manual time is the child's CPU time; otherwise this process's.
-      const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0
+      const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0 ||
+                        name.rfind("release_bench", 0) == 0
                             ? r.GetAdjustedRealTime()
                             : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
       auto [it, fresh] = best.emplace(name, t);
       if (!fresh) it->second = std::min(it->second, t);
+      for (const auto& [counter, value] : r.counters) {
+        auto [c, first] = counters.emplace(name + ":" + counter, double(value));
+        if (!first) c->second = std::min(c->second, double(value));
+      }
     }
   }
 };
@@ -42,17 +48,24 @@ struct Row {
   bool at_least;
 };
 
-void print_table(const std::map<std::string, double>& best) {
+void print_table(const std::map<std::string, double>& best, const std::map<std::string, double>& counters) {
   auto get = [&](const char* name, double scale) {
     auto it = best.find(name);
     return it == best.end() ? -1.0 : it->second * scale;
   };
+  auto counter = [&](const char* name, double scale) {
+    auto it = counters.find(name);
+    return it == counters.end() || it->second <= 0 ? -1.0 : it->second * scale;
+  };
   auto rate = [&](double seconds) { return seconds > 0 ? double(show_cycle_presentations()) / seconds : -1.0; };
   const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
   const double frame_ms = get("BM_WaveformFrame", 1e3);
-  const double wine = get("wine_bench/StartUpAndCycle", 1);
+  const double wine = get("wine_bench/StartUpAndCycle", 1), wine_start = get("wine_bench/Version", 1);
   const Row rows[] = {
-      {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 20, false},
+      {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 8, false},
+      {"  the previous release, same run", counter("release_bench/StartUp:base_best_s", 1e3), "ms", 0, false},
+      {"  against the previous release, medians of the same run", counter("release_bench/StartUp:median_ratio", 100),
+       "%", 0, false},
       {"  process start and loading (--version), CPU", get("process_bench/Version", 1e3), "ms", 0, false},
       {"  start-up in process (show_init)", get("BM_ShowInit", 1e3), "ms", 0, false},
       {"    the 96 instruments", get("BM_InstrumentBank", 1e3), "ms", 0, false},
@@ -73,19 +86,28 @@ void print_table(const std::map<std::string, double>& best) {
       {"seek to the end of the first cycle, in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
+      {"start-up and cycle (--frames 4943), CPU, beside the previous release",
+       get("release_bench/StartUpAndCycle", 1e3), "ms", 0, false},
+      {"  the previous release, same run", counter("release_bench/StartUpAndCycle:base_best_s", 1e3), "ms", 0,
+       false},
+      {"  against the previous release, medians of the same run",
+       counter("release_bench/StartUpAndCycle:median_ratio", 100), "%", 75, false},
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
-      {"  against the Linux build as a process, same run", wine > 0 && whole > 0 ? 100 * wine / whole : -1, "%",
-       150, false},
+      {"  against the Linux build as a process, Wine's own start left out",
+       wine > 0 && wine_start > 0 && whole > 0 ? 100 * (wine - wine_start) / whole : -1, "%", 115, false},
       {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
   };
-  std::printf("\n%-56s %12s %12s  %s\n", "figure", "measured", "goal", "");
+  // The ratio is the figure over its goal: below 1 meets an upper bound,
+  // above 1 a lower one.
+  std::printf("\n%-68s %12s %12s %8s  %s\n", "figure", "measured", "goal", "ratio", "");
   for (const Row& r : rows) {
-    char measured[32] = "-", goal[32] = "";
+    char measured[32] = "-", goal[32] = "", ratio[16] = "";
     if (r.value >= 0) std::snprintf(measured, sizeof measured, "%.*f %s", r.value < 100 ? 1 : 0, r.value, r.unit);
     if (r.goal > 0) std::snprintf(goal, sizeof goal, "%s %.0f %s", r.at_least ? ">" : "<", r.goal, r.unit);
+    if (r.goal > 0 && r.value >= 0) std::snprintf(ratio, sizeof ratio, "%.2f", r.value / r.goal);
     const char* verdict = r.goal <= 0 || r.value < 0 ? ""
                           : (r.at_least ? r.value > r.goal : r.value < r.goal) ? "met" : "NOT MET";
-    std::printf("%-56s %12s %12s  %s\n", r.figure, measured, goal, verdict);
+    std::printf("%-68s %12s %12s %8s  %s\n", r.figure, measured, goal, ratio, verdict);
   }
 }
 }  // namespace
@@ -96,6 +118,6 @@ int main(int argc, char** argv) {
   TableReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  print_table(reporter.best);
+  print_table(reporter.best, reporter.counters);
   return 0;
 }

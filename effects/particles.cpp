@@ -1,5 +1,6 @@
 #include "effects/particles.hpp"
 
+#include <algorithm>
 #include <bit>
 #include <new>
 #include <vector>
@@ -41,26 +42,11 @@ uint32_t* field(const Particles* p) {
   return im.pixels.data();
 }
 
-// The steps act only on some pixels: water with an empty pixel below, right
-// or left (outside the image counts as empty), and sparks. A step finds
-// them 16 at a time and keeps the found set while it works through it in
-// scan order, re-testing after each move only what that move can change.
-// Moving in the scan direction, a particle is found again at its new place.
-struct WaterRow {
-  uint32_t* row;
-  const uint32_t* below;  // zeros under the bottom row
-  uint32_t* fall_to;      // the row below, none under the bottom row
-  int32_t width;
-  uint32_t c;
-
-  bool empty(int32_t x) const { return x < 0 || x >= width || row[x] == 0; }
-  bool movable(int32_t x) const { return row[x] == c && (below[x] == 0 || empty(x + 1) || empty(x - 1)); }
-  // Needs 1 <= x < width - 1.
-  uint32_t movable_inside(int32_t x) const {
-    return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
-  }
-  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
-  uint32_t movable16(int32_t x) const {
+// Which of the 16 lanes from x on hold water with an empty pixel below,
+// right or left (needs 1 <= x and x + 16 < width). Most blocks hold no
+// water at all: that is tested first, and alone.
+struct BaseTest {
+  static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
 #if defined(__SSE2__)
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
@@ -81,10 +67,62 @@ struct WaterRow {
     return m;
 #else
     uint32_t m = 0;
-    for (int32_t k = 0; k < 16; ++k) m |= movable_inside(x + k) << k;
+    for (int32_t k = 0; k < 16; ++k)
+      m |= (uint32_t(row[x + k] == c) &
+            (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
+           << k;
     return m;
 #endif
   }
+};
+
+#if WIDE_AVX2_CODE
+// The same 16 lanes in two 256-bit halves.
+struct Avx2Test {
+  WIDE_AVX2 static __m256i load(const uint32_t* at) {
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
+  }
+  // Lanes whose left, right or lower neighbour is empty.
+  WIDE_AVX2 static __m256i open(const uint32_t* row, const uint32_t* below, int32_t at) {
+    const __m256i zero = _mm256_setzero_si256();
+    return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi32(load(row + at - 1), zero),
+                                           _mm256_cmpeq_epi32(load(row + at + 1), zero)),
+                           _mm256_cmpeq_epi32(load(below + at), zero));
+  }
+  WIDE_AVX2 static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+    const __m256i vc = _mm256_set1_epi32(int32_t(c));
+    const __m256i eq0 = _mm256_cmpeq_epi32(load(row + x), vc), eq1 = _mm256_cmpeq_epi32(load(row + x + 8), vc);
+    const __m256i any = _mm256_or_si256(eq0, eq1);
+    if (_mm256_testz_si256(any, any)) return 0;
+    const uint32_t m0 = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq0, open(row, below, x)))));
+    const uint32_t m1 =
+        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq1, open(row, below, x + 8)))));
+    return m0 | m1 << 8;
+  }
+};
+#endif
+
+// The steps act only on some pixels: water with an empty pixel below, right
+// or left (outside the image counts as empty), and sparks. A step finds
+// them 16 at a time and keeps the found set while it works through it in
+// scan order, re-testing after each move only what that move can change.
+// Moving in the scan direction, a particle is found again at its new place.
+template <class Test>
+struct WaterRow {
+  uint32_t* row;
+  const uint32_t* below;  // zeros under the bottom row
+  uint32_t* fall_to;      // the row below, none under the bottom row
+  int32_t width;
+  uint32_t c;
+
+  bool empty(int32_t x) const { return x < 0 || x >= width || row[x] == 0; }
+  bool movable(int32_t x) const { return row[x] == c && (below[x] == 0 || empty(x + 1) || empty(x - 1)); }
+  // Needs 1 <= x < width - 1.
+  uint32_t movable_inside(int32_t x) const {
+    return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
+  }
+  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
+  uint32_t movable16(int32_t x) const { return Test::movable16(row, below, x, c); }
 
   // Moves the particle at x as the step does, scanning in direction dir, and
   // returns the next place to look at.
@@ -203,20 +241,28 @@ int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
 
 #if WIDE_AVX2_CODE
 // The same search 32 lanes at a time.
-WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
   const __m256i red_only = _mm256_set1_epi32(0xFFFF);
-  for (; x + 32 <= width; x += 32) {
-    uint32_t m = 0;
-    for (int k = 0; k < 4; ++k) {
-      const __m256i p = _mm256_and_si256(
-          _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + x + 8 * k)), channels);
-      const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
-      m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
-    }
-    if (m) return x + std::countr_zero(m);
+  uint32_t m = 0;
+  for (int k = 0; k < 4; ++k) {
+    const __m256i p = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(at + 8 * k)), channels);
+    const __m256i hit = _mm256_cmpeq_epi32(_mm256_cmpeq_epi16(p, zero), red_only);
+    m |= uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(hit))) << (8 * k);
   }
-  return next_spark_base(row, width, x);
+  return m;
+}
+
+// Short of the row's end, the last 32 lanes are taken whole, those before
+// x left out.
+WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
+  for (; x + 32 <= width; x += 32)
+    if (const uint32_t m = sparks32_avx2(row + x)) return x + std::countr_zero(m);
+  if (x >= width) return width;
+  if (width < 32) return next_spark_base(row, width, x);
+  const int32_t base = width - 32;
+  const uint32_t m = sparks32_avx2(row + base) & (~0u << (x - base));
+  return m ? base + std::countr_zero(m) : width;
 }
 #endif
 
@@ -227,7 +273,7 @@ int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
   return next_spark_base(row, width, x);
 }
 
-template <int Dir>
+template <int Dir, class Test>
 void flow(Particles* p) {
   if (!ready(p)) return;
   uint32_t* pixels = field(p);
@@ -238,7 +284,7 @@ void flow(Particles* p) {
   for (int32_t y = h - 1; y >= 0; --y) {
     uint32_t* row = pixels + size_t(y) * size_t(w);
     const bool bottom = y + 1 == h;
-    const WaterRow r{row, bottom ? outside.data() : row + w, bottom ? nullptr : row + w, w, p->color};
+    const WaterRow<Test> r{row, bottom ? outside.data() : row + w, bottom ? nullptr : row + w, w, p->color};
     if constexpr (Dir > 0)
       r.flow_right();
     else
@@ -262,16 +308,39 @@ void particles_free(std::unique_ptr<Particles>& p) { p.reset(); }
 Random* particles_random() { return module_random.get(); }
 void particles_reset_random() { module_random.reset(); }
 
-void particles_flow_right(Particles* p) { flow<1>(p); }
-void particles_flow_left(Particles* p) { flow<-1>(p); }
+namespace {
+#if WIDE_AVX2_CODE
+// The whole step built for AVX2, every call in it inlined.
+WIDE_AVX2 __attribute__((flatten)) void flow_right_avx2(Particles* p) { flow<1, Avx2Test>(p); }
+WIDE_AVX2 __attribute__((flatten)) void flow_left_avx2(Particles* p) { flow<-1, Avx2Test>(p); }
+#endif
+}  // namespace
 
-void particles_sparks(Particles* p) {
+void particles_flow_right(Particles* p) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return flow_right_avx2(p);
+#endif
+  flow<1, BaseTest>(p);
+}
+
+void particles_flow_left(Particles* p) {
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) return flow_left_avx2(p);
+#endif
+  flow<-1, BaseTest>(p);
+}
+
+namespace {
+// The spark step over the rows flagged in `rows` (all of them when null),
+// flagging in `after` each row it leaves a spark in.
+void sparks_over(Particles* p, const uint8_t* rows, uint8_t* after) {
   if (!ready(p)) return;
   uint32_t* pixels = field(p);
   if (!pixels) return;
   const int32_t w = p->image->width, h = p->image->height;
   Random* r = module_random.get();
   for (int32_t y = 0; y < h; ++y) {
+    if (rows && !rows[y]) continue;
     uint32_t* row = pixels + size_t(y) * size_t(w);
     for (int32_t x = next_spark(row, w, 0); x < w; x = next_spark(row, w, x + 1)) {
       const uint32_t spark = row[x];
@@ -281,16 +350,34 @@ void particles_sparks(Particles* p) {
       uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
       const uint32_t q = target ? *target : 0;
       if (q == 0) {
-        if (target) *target = rgb_sub(spark, 0x070000);
+        if (target) {
+          *target = rgb_sub(spark, 0x070000);
+          if (after) after[ty] |= uint8_t(is_spark(*target));
+        }
         row[x] = 0;
       } else if (is_spark(q)) {
         *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
+        if (after) after[ty] = 1;
         row[x] = 0;
       } else if (is_water(q)) {
         *target = 0x808080;
+        if (after) after[y] = 1;
       } else {
         row[x] = 0;
       }
     }
   }
+}
+}  // namespace
+
+void particles_sparks(Particles* p) { sparks_over(p, nullptr, nullptr); }
+
+void particles_sparks_in_rows(Particles* p, std::vector<uint8_t>& rows) {
+  if (!p || !p->image) return sparks_over(p, nullptr, nullptr);
+  const size_t h = size_t(std::max(p->image->height, 0));
+  if (rows.size() != h) rows.assign(h, 1);
+  static thread_local std::vector<uint8_t> after;
+  after.assign(h, 0);
+  sparks_over(p, rows.data(), after.data());
+  rows.swap(after);
 }

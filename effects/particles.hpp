@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "raster/image.hpp"
 #include "raster/numeric.hpp"
@@ -24,6 +25,13 @@ void particles_flow_left(Particles* p);
 // Sparks: pixels with red only; water: pixels with blue only. Rows from the
 // top; two draws from the module's Random per visited spark, in scan order.
 void particles_sparks(Particles* p);
+// The same step searching only the rows flagged in `rows`, one flag a row,
+// which must take in every row that holds a spark (flags of another count
+// than the image's rows are taken as all set). A spark only ever moves up
+// or along its row, so the rows passed over are those without any. The
+// flags become those of the rows the step leaves a spark in: the caller
+// adds the rows it writes sparks to before the next step.
+void particles_sparks_in_rows(Particles* p, std::vector<uint8_t>& rows);
 
 struct Particles {
   ParticlesStep step = particles_flow_right;  // what the owner calls each frame

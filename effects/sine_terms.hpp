@@ -70,3 +70,7 @@ inline int32_t sine_term_sum(int32_t centre, int32_t a1, int32_t p1, int32_t a2,
 void sine_terms_points(int32_t* p, int32_t n, int32_t cx, int32_t cy, SinePair a1, SinePair a2,
                        SinePair a3, SinePair m1, SinePair m2, SinePair m3, SinePair s1, SinePair s2,
                        SinePair s3);
+// One axis of the same points, p[i * stride] for point i: where only the
+// heights are needed.
+void sine_terms_axis(int32_t* p, int32_t stride, int32_t n, int32_t c, int32_t a1, int32_t a2, int32_t a3,
+                     int32_t m1, int32_t m2, int32_t m3, int32_t s1, int32_t s2, int32_t s3);

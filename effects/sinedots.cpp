@@ -73,15 +73,18 @@ void sinedots_draw(SineDots* field, Image* image) {
   if (dots <= 0) return;
   static thread_local std::vector<int32_t> places;
   places.resize(size_t(dots) * 2);
-  sine_terms_points(places.data(), dots, w >> 1, h >> 1, f.phase1, f.phase2, f.phase3, f.amp1, f.amp2,
-                    f.amp3, f.step1, f.step2, f.step3);
+  int32_t* xs = places.data();
+  int32_t* ys = xs + dots;
+  sine_terms_axis(xs, 1, dots, w >> 1, f.phase1.x, f.phase2.x, f.phase3.x, f.amp1.x, f.amp2.x, f.amp3.x,
+                  f.step1.x, f.step2.x, f.step3.x);
+  sine_terms_axis(ys, 1, dots, h >> 1, f.phase1.y, f.phase2.y, f.phase3.y, f.amp1.y, f.amp2.y, f.amp3.y,
+                  f.step1.y, f.step2.y, f.step3.y);
   const uint32_t colour = f.colour;
   const bool whole = !image->pixels.empty() && w > 0 && h > 0 &&
                      image->pixels.size() == size_t(w) * size_t(h);
   uint32_t* px = image->pixels.data();
-  const int32_t* at = places.data();
-  for (int32_t i = 0; i < dots; ++i, at += 2) {
-    const int32_t x = at[0], y = at[1];
+  for (int32_t i = 0; i < dots; ++i) {
+    const int32_t x = xs[i], y = ys[i];
     if (!whole) {
       img_put_add(image, x, y, colour);
     } else if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) {

@@ -7,6 +7,10 @@
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
+
 bool sineline_report_on = false;
 
 namespace {
@@ -61,10 +65,9 @@ void sineline_advance(SineLine* line) {
   l.amp1 = {w >> 1, h >> 1};
   l.amp2 = {w >> 2, h >> 2};
   l.amp3 = {w >> 3, h >> 3};
-  // By value: a store to the points could otherwise alias the record's
-  // fields and make the compiler reload them at every point.
-  sine_terms_points(l.points.data(), l.point_count, w >> 1, h >> 1, l.phase1, l.phase2, l.phase3, l.amp1,
-                 l.amp2, l.amp3, l.step1, l.step2, l.step3);
+  // Only the heights: the columns are the caller's spacing.
+  sine_terms_axis(l.points.data(), 1, l.point_count, h >> 1, l.phase1.y, l.phase2.y, l.phase3.y, l.amp1.y,
+                  l.amp2.y, l.amp3.y, l.step1.y, l.step2.y, l.step3.y);
   sine_pair_step(l.phase1, l.speed1);
   sine_pair_step(l.phase2, l.speed2);
   sine_pair_step(l.phase3, l.speed3);
@@ -93,9 +96,10 @@ void sineline_draw_curtain(SineLine* line, Image* image, int32_t dx) {
 // A stack of curtains of one colour c can be drawn out of order. Blending
 // c into c gives c, and the polylines write c, so a pixel that any
 // polyline touches ends as c, and every other pixel is its old value
-// blended k times, k being the number of curtain spans over it. So the
-// spans are counted per column first, each pixel is blended once through
-// a table of k-fold blends, and the polylines go on top.
+// blended k times, k being the number of curtain spans over it. So each
+// span and each polyline run only marks where it starts and where it ends
+// in a row-by-column difference array; a sweep down the rows keeps each
+// column's running counts, and every pixel is written once.
 namespace {
 struct CurtainTables {
   uint32_t colour = 0xFFFFFFFFu;
@@ -134,99 +138,229 @@ const CurtainTables& curtain_tables(uint32_t colour, int32_t levels) {
   return t;
 }
 
-// Rows are swept from the top of the stack down, with each column's count
-// of spans over the current row. A row that is one flat colour, as the sky
-// usually is, takes its results from a short table of that colour blended
-// 0, 1, 2, ... times.
-struct Span {
-  int32_t x, lo, hi;
-};
-struct Event {
-  int32_t x, step;
-};
+// At most this many waves take the fast path: a column's counts then fit
+// in a byte.
+constexpr size_t most_stacked = 127;
+
 // The sweep's working arrays, kept from frame to frame so that drawing
-// allocates nothing once they have grown.
+// allocates nothing once they have grown. The difference arrays hold a
+// row per image row and one more, all zero between frames.
 struct StackScratch {
-  std::vector<Span> spans;
-  std::vector<uint32_t> at, fill;
-  std::vector<Event> events;
-  std::vector<int32_t> k;
-  std::vector<uint32_t> flat, cur;
+  std::vector<int8_t> spans, runs;  // [row * w + x]
+  std::vector<uint8_t> k, poly;     // the running counts of the current row
+  std::vector<uint32_t> flat;       // a flat row's colour blended 0 .. count times, then c
+  std::vector<int32_t> lo, hi;      // one wave's runs
 };
 
-WIDE_LOOPS void blend_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
+// Rows lo[x] .. hi[x] (empty when lo > hi) of columns 0, dx, 2 dx, ...,
+// clipped to the image, marked in a difference array of h + 1 rows and
+// one spare cell: +1 where a run starts, -1 on the row after it. An empty
+// run marks the spare cell both ways. first and last widen to take in the
+// rows marked.
+struct Marks {
+  int8_t* d;
+  int32_t w, h;
+  int32_t first, last;
+};
+
+// lo and hi become the cells to mark.
+WIDE_FUNCTION(void, run_cells, (int32_t* __restrict lo, int32_t* __restrict hi, int32_t n, int32_t w, int32_t h,
+                          int32_t dx, int32_t& first, int32_t& last), (lo, hi, n, w, h, dx, first, last)) {
+  int32_t f = first, l = last;
+  const int32_t spare = (h + 1) * w;
+  for (int32_t i = 0; i < n; ++i) {
+    const int32_t u = lo[i], v = hi[i];
+    int32_t a = u < v ? u : v, b = u < v ? v : u;
+    a = a > 0 ? a : 0;
+    b = b < h - 1 ? b : h - 1;
+    // An empty run may widen the bounds by rows without marks, which the
+    // sweep leaves as they are.
+    f = a < f ? a : f;
+    l = b > l ? b : l;
+    const int32_t x = i * dx;
+    lo[i] = a <= b ? a * w + x : spare;
+    hi[i] = a <= b ? (b + 1) * w + x : spare;
+  }
+  first = f;
+  last = l;
+}
+
+void mark(Marks& m, int32_t* lo, int32_t* hi, int32_t n, int32_t dx) {
+  run_cells(lo, hi, n, m.w, m.h, dx, m.first, m.last);
+  int8_t* d = m.d;
+  for (int32_t i = 0; i < n; ++i) {
+    ++d[lo[i]];
+    --d[hi[i]];
+  }
+}
+
+// Each wave's curtain spans, from every point's row to the band's bottom.
+void mark_spans(Marks& m, const SineLine& line, int32_t dx, int32_t* lo, int32_t* hi) {
+  const int32_t top = line.position.y;
+  const int32_t bottom = int32_t(int64_t{top} + line.size.height - 1);
+  const int32_t n = int32_t(std::min<int64_t>(line.point_count, (int64_t{m.w} + dx - 1) / dx));
+  const int32_t* y = line.points.data();
+  for (int32_t i = 0; i < n; ++i) {
+    lo[i] = int32_t(uint32_t(y[i]) + uint32_t(top));
+    hi[i] = bottom;
+  }
+  mark(m, lo, hi, n, dx);
+}
+
+// The polyline at one column a point. The line walk from (x, y0) to
+// (x + 1, y1) moves to the next column after its first max(1, r / 2)
+// points, r being the rise |y1 - y0|, and never again. Both vertical runs
+// a column gets, the end of the walk from the point before and the start
+// of the walk to the next, hold the point's own row: one run a column.
+// The runs stay between y0 and y1, so 32 bits (the rise unsigned) hold
+// them.
+struct Walk {
+  int32_t start, from;  // the last row of column i's run, the first of column i + 1's
+};
+inline Walk walk(int32_t y0, int32_t y1) {
+  const bool down = y1 < y0;
+  const uint32_t r = down ? uint32_t(y0) - uint32_t(y1) : uint32_t(y1) - uint32_t(y0);
+  const uint32_t j = r >> 1 > 0 ? (r >> 1) - 1 : 0;
+  const int32_t start = int32_t(down ? uint32_t(y0) - j : uint32_t(y0) + j);
+  const int32_t from = r == 0 ? y0 : int32_t(down ? uint32_t(y0) - j - 1 : uint32_t(y0) + j + 1);
+  return {start, from};
+}
+
+// Column i's run: the start of the walk to the next point with the end of
+// the walk from the one before, both worked out for each column on its
+// own (two passes over one array would end in stores of some lanes only).
+WIDE_FUNCTION(void, unit_runs, (const int32_t* __restrict heights, int32_t last, uint32_t top, int32_t* __restrict lo,
+                          int32_t* __restrict hi), (heights, last, top, lo, hi)) {
+  auto row = [&](int32_t i) { return int32_t(uint32_t(heights[i]) + top); };
+  {
+    const int32_t y0 = row(0);
+    const Walk next = walk(y0, row(1));
+    lo[0] = std::min(y0, next.start);
+    hi[0] = std::max(y0, next.start);
+  }
+  for (int32_t i = 1; i < last; ++i) {
+    const int32_t y = row(i);
+    const Walk before = walk(row(i - 1), y), next = walk(y, row(i + 1));
+    lo[i] = std::min(std::min(y, next.start), std::min(before.from, y));
+    hi[i] = std::max(std::max(y, next.start), std::max(before.from, y));
+  }
+  const int32_t y = row(last);
+  const Walk before = walk(row(last - 1), y);
+  lo[last] = std::min(before.from, y);
+  hi[last] = std::max(before.from, y);
+}
+
+void mark_unit_polyline(Marks& m, const SineLine& line, int32_t* lo, int32_t* hi) {
+  const int32_t last = int32_t(std::min<int64_t>(line.point_count - 1, m.w));  // columns past w show nothing
+  unit_runs(line.points.data(), last, uint32_t(line.position.y), lo, hi);
+  mark(m, lo, hi, std::min(last + 1, m.w), 1);
+}
+
+// k[x] += spans, poly[x] += runs, both rows then cleared.
+WIDE_FUNCTION(void, take_row, (uint8_t* __restrict k, uint8_t* __restrict poly, int8_t* __restrict spans,
+                         int8_t* __restrict runs, int32_t w), (k, poly, spans, runs, w)) {
+  for (int32_t x = 0; x < w; ++x) {
+    k[x] = uint8_t(k[x] + uint8_t(spans[x]));
+    poly[x] = uint8_t(poly[x] + uint8_t(runs[x]));
+    spans[x] = 0;
+    runs[x] = 0;
+  }
+}
+
+WIDE_FUNCTION(bool, row_is_flat, (const uint32_t* p, int32_t w), (p, w)) {
+  uint32_t differs = 0;
+  for (int32_t x = 0; x < w; ++x) differs |= p[x] ^ p[0];
+  return differs == 0;
+}
+
+// A flat row: each pixel is the table entry of its column's count, or the
+// last entry (the wave colour) where a polyline runs.
+void flat_row_base(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
+                   size_t line_entry) {
+  for (int32_t x = 0; x < w; ++x) p[x] = flat[poly[x] ? line_entry : k[x]];
+}
+
+#if WIDE_AVX2_CODE
+// Thirty-two pixels at a time: their table indices as bytes, then eight at
+// a time through the table held in registers, eight entries to each.
+template <int chunks>
+WIDE_AVX2 void flat_row_avx2(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
+                             size_t line_entry) {
+  __m256i table[chunks], above[chunks];
+  for (int c = 0; c < chunks; ++c) {
+    table[c] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(flat + 8 * c));
+    above[c] = _mm256_set1_epi32(8 * c - 1);
+  }
+  const __m256i line = _mm256_set1_epi8(char(line_entry));
+  int32_t x = 0;
+  for (; x + 32 <= w; x += 32) {
+    const __m256i kk = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(k + x));
+    const __m256i pp = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(poly + x));
+    const __m256i idx8 = _mm256_blendv_epi8(line, kk, _mm256_cmpeq_epi8(pp, _mm256_setzero_si256()));
+    const __m128i halves[2] = {_mm256_castsi256_si128(idx8), _mm256_extracti128_si256(idx8, 1)};
+    for (int q = 0; q < 4; ++q) {
+      const __m128i part = q & 1 ? _mm_srli_si128(halves[q >> 1], 8) : halves[q >> 1];
+      const __m256i idx = _mm256_cvtepu8_epi32(part);
+      __m256i out = _mm256_permutevar8x32_epi32(table[0], idx);
+      for (int c = 1; c < chunks; ++c)
+        out = _mm256_blendv_epi8(out, _mm256_permutevar8x32_epi32(table[c], idx), _mm256_cmpgt_epi32(idx, above[c]));
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(p + x + 8 * q), out);
+    }
+  }
+  flat_row_base(p + x, k + x, poly + x, w - x, flat, line_entry);
+}
+#endif
+
+void flat_row(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
+              size_t line_entry) {
+#if WIDE_AVX2_CODE
+  // Up to three groups of eight entries: stacks of up to 22 waves.
+  if (wide_avx2() && line_entry < 8) return flat_row_avx2<1>(p, k, poly, w, flat, line_entry);
+  if (wide_avx2() && line_entry < 16) return flat_row_avx2<2>(p, k, poly, w, flat, line_entry);
+  if (wide_avx2() && line_entry < 24) return flat_row_avx2<3>(p, k, poly, w, flat, line_entry);
+#endif
+  flat_row_base(p, k, poly, w, flat, line_entry);
+}
+
+void draw_stack(SineLine* const* lines, size_t count, Image* image, int32_t dx) {
   const int32_t w = image->width, h = image->height;
   static thread_local StackScratch scratch;
-  std::vector<Span>& spans = scratch.spans;
-  spans.clear();
-  int32_t first = h, last = -1;
+  StackScratch& sc = scratch;
+  const size_t cells = (size_t(h) + 1) * size_t(w) + 1;
+  if (sc.spans.size() < cells) {
+    sc.spans.assign(cells, 0);
+    sc.runs.assign(cells, 0);
+  }
+  Marks spans{sc.spans.data(), w, h, h, -1}, runs{sc.runs.data(), w, h, h, -1};
+  sc.lo.resize(size_t(w) + 1);
+  sc.hi.resize(sc.lo.size());
   for (size_t l = 0; l < count; ++l) {
-    const SineLine& line = *lines[l];
-    const int64_t top = line.position.y;
-    const int64_t bottom = int32_t(top + line.size.height - 1);
-    for (int64_t i = 0; i < line.point_count && i * dx < w; ++i) {
-      int64_t lo = int32_t(uint32_t(sineline_y(line, int32_t(i))) + uint32_t(top)), hi = bottom;
-      if (lo > hi) std::swap(lo, hi);
-      lo = std::max<int64_t>(lo, 0);
-      hi = std::min<int64_t>(hi, h - 1);
-      if (lo > hi) continue;
-      spans.push_back({int32_t(i * dx), int32_t(lo), int32_t(hi)});
-      first = std::min(first, int32_t(lo));
-      last = std::max(last, int32_t(hi));
-    }
+    mark_spans(spans, *lines[l], dx, sc.lo.data(), sc.hi.data());
+    if (dx == 1) mark_unit_polyline(runs, *lines[l], sc.lo.data(), sc.hi.data());
   }
+  const int32_t first = std::min(spans.first, runs.first), last = std::max(spans.last, runs.last);
   if (last < first) return;
-  // Each span starts counting at its top row and stops after its bottom
-  // row: two events, sorted by row (a counting sort).
-  const size_t rows = size_t(last - first) + 2;
-  std::vector<uint32_t>& at = scratch.at;
-  at.assign(rows + 1, 0);
-  for (const Span& s : spans) {
-    ++at[size_t(s.lo - first) + 1];
-    ++at[size_t(s.hi - first) + 2];
-  }
-  for (size_t r = 1; r <= rows; ++r) at[r] += at[r - 1];
-  std::vector<Event>& events = scratch.events;
-  events.resize(spans.size() * 2);
-  {
-    std::vector<uint32_t>& fill = scratch.fill;
-    fill.assign(at.begin(), at.end() - 1);
-    for (const Span& s : spans) {
-      events[fill[size_t(s.lo - first)]++] = {s.x, 1};
-      events[fill[size_t(s.hi - first) + 1]++] = {s.x, -1};
-    }
-  }
-  std::vector<int32_t>& k = scratch.k;
-  k.assign(size_t(w), 0);
+  sc.k.assign(size_t(w), 0);
+  sc.poly.assign(size_t(w), 0);
   const CurtainTables* tables = nullptr;
   const uint32_t colour = lines[0]->colour;
-  // While rows are flat in one colour, cur holds the finished row: it
-  // changes only in the columns where a span starts or ends, and each row
-  // is a plain copy of it.
-  bool cur_valid = false;
-  uint32_t flat_colour = 0;
-  std::vector<uint32_t>& flat = scratch.flat;  // flat_colour blended 0 .. count times
-  std::vector<uint32_t>& cur = scratch.cur;
-  cur.assign(size_t(w), 0);
+  // The table of a flat row: its colour blended 0 .. count times, then the
+  // wave colour, padded to whole groups of eight.
+  const size_t line_entry = count + 1;
+  bool flat_valid = false;
+  std::vector<uint32_t>& flat = sc.flat;
+  flat.assign((line_entry / 8 + 1) * 8, colour);
   for (int32_t r = first; r <= last; ++r) {
     uint32_t* p = &image->pixels[size_t(r) * size_t(w)];
-    const Event* e = events.data() + at[size_t(r - first)];
-    const Event* end = events.data() + at[size_t(r - first) + 1];
-    if (cur_valid)
-      for (; e != end; ++e) cur[size_t(e->x)] = flat[size_t(k[size_t(e->x)] += e->step)];
-    else
-      for (; e != end; ++e) k[size_t(e->x)] += e->step;
-    uint32_t differs = 0;
-    for (int32_t x = 0; x < w; ++x) differs |= p[x] ^ p[0];
-    if (differs == 0) {
-      if (!cur_valid || flat_colour != p[0]) {
-        flat_colour = p[0];
-        flat.assign(1, flat_colour);
-        for (size_t j = 1; j <= count; ++j) flat.push_back(curtain_blend(flat.back(), colour));
-        for (int32_t x = 0; x < w; ++x) cur[size_t(x)] = flat[k[size_t(x)]];
-        cur_valid = true;
+    const size_t at = size_t(r) * size_t(w);
+    take_row(sc.k.data(), sc.poly.data(), sc.spans.data() + at, sc.runs.data() + at, w);
+    if (row_is_flat(p, w)) {
+      if (!flat_valid || flat[0] != p[0]) {
+        flat[0] = p[0];
+        for (size_t j = 1; j <= count; ++j) flat[j] = curtain_blend(flat[j - 1], colour);
+        flat_valid = true;
       }
-      std::memcpy(p, cur.data(), size_t(w) * sizeof(uint32_t));
+      flat_row(p, sc.k.data(), sc.poly.data(), w, flat.data(), line_entry);
       continue;
     }
     if (!tables) tables = &curtain_tables(colour, int32_t(count));
@@ -234,7 +368,11 @@ WIDE_LOOPS void blend_stack(SineLine* const* lines, size_t count, Image* image, 
     const uint8_t* grn = tables->channel[1].data();
     const uint8_t* blu = tables->channel[2].data();
     for (int32_t x = 0; x < w; ++x) {
-      const size_t n = k[size_t(x)];
+      if (sc.poly[size_t(x)]) {
+        p[x] = colour;
+        continue;
+      }
+      const size_t n = sc.k[size_t(x)];
       if (n == 0) continue;
       const uint32_t v = p[x];
       const size_t base = n * 256;
@@ -242,51 +380,12 @@ WIDE_LOOPS void blend_stack(SineLine* const* lines, size_t count, Image* image, 
              uint32_t(grn[base + ((v >> 8) & 0xFF)]) << 8 | blu[base + (v & 0xFF)];
     }
   }
-}
-
-// The polyline at one column a point. The line walk from (x, y0) to
-// (x + 1, y1) moves to the next column after its first max(1, m / 2)
-// points, m being the rise |y1 - y0|, and never again: two vertical runs,
-// each clipped to the image.
-template <bool clip>
-void unit_polyline_on(uint32_t* px, int64_t w, int64_t h, const SineLine& line, uint32_t c, int64_t last) {
-  auto run = [&](int64_t col, int64_t from, int64_t to) {
-    if (clip && (col < 0 || col >= w)) return;
-    int64_t lo = std::min(from, to), hi = std::max(from, to);
-    if (clip) {
-      lo = std::max<int64_t>(lo, 0);
-      hi = std::min<int64_t>(hi, h - 1);
-    }
-    uint32_t* p = px + size_t(lo > hi ? 0 : lo) * size_t(w) + size_t(col);
-    for (int64_t y = lo; y <= hi; ++y, p += w) *p = c;
-  };
-  const uint32_t top = uint32_t(line.position.y);
-  int64_t y0 = int32_t(uint32_t(sineline_y(line, 0)) + top);
-  for (int64_t i = 0; i < last; ++i) {
-    const int64_t y1 = int32_t(uint32_t(sineline_y(line, int32_t(i + 1))) + top);
-    const int64_t rise = y1 - y0, m = rise < 0 ? -rise : rise, sy = rise < 0 ? -1 : 1;
-    const int64_t j = std::max<int64_t>(0, (m >> 1) - 1);
-    run(i, y0, y0 + sy * j);
-    if (m == 0)
-      run(i + 1, y0, y0);
-    else
-      run(i + 1, y0 + sy * (j + 1), y1);
-    y0 = y1;
-  }
-}
-
-void unit_polyline(Image* image, const SineLine& line, uint32_t c) {
-  const int64_t w = image->width, h = image->height;
-  const int64_t last = std::min<int64_t>(line.point_count - 1, w);  // columns past w show nothing
-  // A wave inside its band, as the show's always are, needs no clipping.
-  bool inside = last < w;
-  const uint32_t top = uint32_t(line.position.y);
-  for (int64_t i = 0; inside && i <= last; ++i)
-    inside = uint32_t(int32_t(uint32_t(sineline_y(line, int32_t(i))) + top)) < uint64_t(h);
-  if (inside)
-    unit_polyline_on<false>(image->pixels.data(), w, h, line, c, last);
-  else
-    unit_polyline_on<true>(image->pixels.data(), w, h, line, c, last);
+  // The ends marked just past the last row (at most row h) were never
+  // swept, nor was the spare cell.
+  const size_t at = size_t(last + 1) * size_t(w);
+  std::fill_n(sc.spans.data() + at, w, 0);
+  std::fill_n(sc.runs.data() + at, w, 0);
+  sc.spans[cells - 1] = sc.runs[cells - 1] = 0;
 }
 }  // namespace
 
@@ -308,22 +407,19 @@ void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, 
   }
   if (drawn.empty()) return;
   // Columns must not wrap around 32 bits for the per-column count to hold.
-  const bool fast = one_colour && drawn[0]->colour <= 0xFFFFFFu && dx >= 1 && drawn.size() < 256 &&
+  const bool fast = one_colour && drawn[0]->colour <= 0xFFFFFFu && dx >= 1 && drawn.size() <= most_stacked &&
                     most_points * dx <= INT32_MAX && image->width > 0 &&
-                    image->height > 0 &&
+                    image->height > 0 && (int64_t{image->height} + 1) * image->width < INT32_MAX &&
                     image->pixels.size() == size_t(image->width) * size_t(image->height);
   if (!fast) {
     for (SineLine* line : drawn) sineline_draw_curtain(line, image, dx);
     return;
   }
-  blend_stack(drawn.data(), drawn.size(), image, dx);
+  draw_stack(drawn.data(), drawn.size(), image, dx);
+  if (dx == 1) return;  // the polylines were part of the sweep
   const ImgWriter out(image);
   const uint32_t c = drawn[0]->colour;
   for (SineLine* line : drawn) {
-    if (dx == 1) {
-      unit_polyline(image, *line, c);
-      continue;
-    }
     const uint32_t top = uint32_t(line->position.y);
     int32_t x = 0;
     for (int32_t i = 0; i + 1 < line->point_count; ++i) {

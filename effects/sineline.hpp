@@ -21,7 +21,7 @@ struct SineLine {
   SinePair amp1, amp2, amp3;
   uint32_t colour = 0xFF0000;
   int32_t point_count = 0;
-  std::vector<int32_t> points;  // x0, y0, x1, y1, ...; 8 words a point are kept
+  std::vector<int32_t> points;  // the heights y0, y1, ... (8 words a point are kept)
 };
 
 extern bool sineline_report_on;
@@ -40,4 +40,4 @@ void sineline_draw_curtain(SineLine* line, Image* image, int32_t dx);
 void sineline_draw_curtains(SineLine* const* lines, size_t count, Image* image, int32_t dx);
 
 // The point's height as the curtain draws it.
-inline int32_t sineline_y(const SineLine& line, int32_t i) { return line.points[size_t(2 * i + 1)]; }
+inline int32_t sineline_y(const SineLine& line, int32_t i) { return line.points[size_t(i)]; }

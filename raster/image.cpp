@@ -10,6 +10,10 @@
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
+
 bool img_report_on = false;
 void img_error() { report(img_report_on, "IMG error\n"); }
 
@@ -53,7 +57,7 @@ void img_resize(Image* image, int32_t width, int32_t height) {
   image->height = height;
 }
 
-WIDE_LOOPS void img_fill(Image* image, uint32_t colour) {
+WIDE_FUNCTION(void, img_fill, (Image* image, uint32_t colour), (image, colour)) {
   if (!has_pixels(image)) return;
   std::fill(image->pixels.begin(), image->pixels.end(), colour);
 }
@@ -107,8 +111,8 @@ bool img_clip_copy(const Image& src, const Image& dst, CopyRect& r) {
   return true;
 }
 
-WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
-                    int32_t w, int32_t h) {
+WIDE_FUNCTION(void, img_copy_keyed, (const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx, int32_t dy,
+                    int32_t w, int32_t h), (src, dst, sx, sy, dx, dy, w, h)) {
   if (!src || !dst || src->pixels.empty() || dst->pixels.empty()) {
     img_error();
     return;
@@ -118,8 +122,10 @@ WIDE_LOOPS void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t
   for (int32_t row = 0; row < r.h; ++row) {
     const uint32_t* s = &src->pixels[size_t(r.sx) + size_t(r.sy + row) * src->width];
     uint32_t* d = &dst->pixels[size_t(r.dx) + size_t(r.dy + row) * dst->width];
-    for (int32_t col = 0; col < r.w; ++col)
-      if (s[col]) d[col] = s[col];
+    // Every pixel of the rectangle is written, black ones with their old
+    // value: a blend, where a store of only some lanes is slow on some
+    // processors.
+    for (int32_t col = 0; col < r.w; ++col) d[col] = s[col] ? s[col] : d[col];
   }
 }
 
@@ -149,7 +155,7 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   run(m, rows, 0);
 }
 
-WIDE_LOOPS void img_and_mask(const Image* mask, Image* target) {
+WIDE_FUNCTION(void, img_and_mask, (const Image* mask, Image* target), (mask, target)) {
   if (!mask || !target) {
     img_error();
     return;
@@ -166,6 +172,22 @@ void img_add_color(Image* image, uint32_t colour) {
   for (uint32_t& p : image->pixels) p = rgb_add(p, colour);
 }
 
+namespace {
+#if WIDE_AVX2_CODE
+// Eight pixels at a time; returns how many were done.
+WIDE_AVX2 size_t sub_color_avx2(uint32_t* p, size_t n, uint32_t colour) {
+  const __m256i c = _mm256_set1_epi32(int32_t(colour & 0xFFFFFFu));
+  const __m256i rgb = _mm256_set1_epi32(0xFFFFFF);
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    auto* q = reinterpret_cast<__m256i*>(p + i);
+    _mm256_storeu_si256(q, _mm256_and_si256(_mm256_subs_epu8(_mm256_loadu_si256(q), c), rgb));
+  }
+  return i;
+}
+#endif
+}  // namespace
+
 void img_sub_color(Image* image, uint32_t colour) {
   if (!image) {
     img_error();
@@ -174,6 +196,9 @@ void img_sub_color(Image* image, uint32_t colour) {
   uint32_t* p = image->pixels.data();
   const size_t n = image->pixels.size();
   size_t i = 0;
+#if WIDE_AVX2_CODE
+  if (wide_avx2()) i = sub_color_avx2(p, n, colour);
+#endif
 #if defined(__SSE2__)
   // Each channel is a saturating byte subtraction, and the top byte ends 0.
   const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));

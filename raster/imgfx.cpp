@@ -83,7 +83,7 @@ inline __attribute__((always_inline)) void copy_rect(const Image* src, Image* ds
 }
 }  // namespace
 
-WIDE_LOOPS void img_draw_average(const Image* src, Image* dst) {
+WIDE_FUNCTION(void, img_draw_average, (const Image* src, Image* dst), (src, dst)) {
   if (!src || !dst) {
     imgfx_error();
     return;
@@ -119,8 +119,8 @@ void img_copy_add(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t 
   copy_rect(src, dst, sx, sy, dx, dy, w, h, [](uint32_t s, uint32_t d) { return rgb_add(s, d); });
 }
 
-WIDE_LOOPS void img_copy_average_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
-                            int32_t dy, int32_t w, int32_t h) {
+WIDE_FUNCTION(void, img_copy_average_keyed, (const Image* src, Image* dst, int32_t sx, int32_t sy, int32_t dx,
+                            int32_t dy, int32_t w, int32_t h), (src, dst, sx, sy, dx, dy, w, h)) {
   copy_rect(src, dst, sx, sy, dx, dy, w, h,
             [](uint32_t s, uint32_t d) { return s ? average(s, d) : d; });
 }
@@ -235,7 +235,7 @@ uint32_t gradient_colour(int32_t r, int32_t g, int32_t b) {
   return (uint32_t(r) & 0xFF0000u) | ((uint32_t(g) >> 8) & 0xFF00u) | (uint32_t(b) >> 16);
 }
 
-WIDE_LOOPS void gradient_colours(uint32_t* out, int64_t n, const int32_t* acc, const int32_t* inc) {
+WIDE_FUNCTION(void, gradient_colours, (uint32_t* out, int64_t n, const int32_t* acc, const int32_t* inc), (out, n, acc, inc)) {
   const int32_t r = acc[0], g = acc[1], b = acc[2], dr = inc[0], dg = inc[1], db = inc[2];
   for (int32_t i = 0; i < int32_t(n); ++i) out[i] = gradient_colour(r + i * dr, g + i * dg, b + i * db);
 }

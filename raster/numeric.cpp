@@ -1,6 +1,9 @@
 #include "raster/numeric.hpp"
 
+#include <cstring>
+
 #include "raster/report.hpp"
+#include "raster/wide_loops.hpp"
 
 namespace {
 constexpr int16_t quarter[256] = {
@@ -29,6 +32,51 @@ int32_t rand15() {
 
 void rand15_seed(uint32_t seed) { shared_state = seed; }
 uint32_t rand15_state() { return shared_state; }
+
+namespace {
+constexpr uint32_t lcg_a = 214013u, lcg_c = 2531011u;
+
+// The generator's step taken n times, as one multiply and add.
+struct Jump {
+  uint32_t a = 1, c = 0;
+};
+Jump jump(uint32_t n) {
+  Jump out, step{lcg_a, lcg_c};
+  for (; n; n >>= 1) {
+    if (n & 1) out = {out.a * step.a, out.c * step.a + step.c};
+    step = {step.a * step.a, step.c * step.a + step.c};
+  }
+  return out;
+}
+}  // namespace
+
+// Eight lanes each jump eight draws ahead, so no draw waits for the one
+// before it; the values come out in the order single calls give them.
+WIDE_FUNCTION(void, rand15_fill, (int32_t* out, int32_t n), (out, n)) {
+  if (n <= 0) return;
+  const uint32_t start = shared_state;
+  constexpr int32_t lanes = 8;
+  int32_t i = 0;
+  if (n >= 2 * lanes) {
+    typedef uint32_t Lanes __attribute__((vector_size(4 * lanes)));
+    Lanes lane;
+    uint32_t s = start;
+    for (int32_t j = 0; j < lanes; ++j) lane[j] = s = s * lcg_a + lcg_c;
+    const Jump ahead = jump(lanes);
+    for (; i + lanes <= n; i += lanes) {
+      const Lanes v = (lane >> 16) & 0x7FFF;
+      std::memcpy(out + i, &v, sizeof v);
+      lane = lane * ahead.a + ahead.c;
+    }
+  }
+  const Jump to_i = jump(uint32_t(i));
+  uint32_t s = start * to_i.a + to_i.c;
+  for (; i < n; ++i) {
+    s = s * lcg_a + lcg_c;
+    out[i] = int32_t((s >> 16) & 0x7FFF);
+  }
+  shared_state = s;
+}
 
 int32_t random_int30() {
   const int32_t high = rand15();

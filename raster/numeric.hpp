@@ -17,6 +17,8 @@ int32_t rand15();
 void rand15_seed(uint32_t seed);
 uint32_t rand15_state();
 int32_t random_int30();
+// n rand15 values in a row into out, leaving the state as n calls would.
+void rand15_fill(int32_t* out, int32_t n);
 
 struct Random {
   uint32_t counter = 0x12345678;

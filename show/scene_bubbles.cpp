@@ -72,7 +72,7 @@ void move_one(const std::vector<CIRCLE*>& b, int32_t i, Moved moved, Touching to
 // -1. A pass over all of them without an early exit: the compiler turns it
 // into vector code. In doubles every product and sum of the test is an
 // integer below 2^53, so it is exact.
-WIDE_LOOPS int32_t last_touching(const double* x, const double* y, const double* r, int32_t n, int32_t i) {
+WIDE_FUNCTION(int32_t, last_touching, (const double* x, const double* y, const double* r, int32_t n, int32_t i), (x, y, r, n, i)) {
   const double xi = x[i], yi = y[i], ri = r[i];
   int32_t found = -1;
   for (int32_t j = 0; j < n; ++j) {

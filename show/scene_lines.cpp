@@ -63,4 +63,4 @@ void draw(int32_t n) {
 }  // namespace
 
 constinit const Scene lines_scene{.frames = 750, .grey_fade = true, .waits = true, .pointer = true,
-                                  .logo = true, .setup = setup, .draw = draw};
+                                  .logo = true, .setup = setup, .draw = draw, .draws_over = true};

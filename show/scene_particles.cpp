@@ -45,6 +45,8 @@ void setup() {
   s.blur_on = s.glare_on = s.fade_on = s.rasters_on = 0;
   s.background_mode = 3;
   s.backdrop_colour = 0;
+  // The picture may hold red-only pixels: every row is searched at first.
+  s.spark_rows.assign(size_t(screen->height), 1);
   show_music_next_bar();
 }
 
@@ -68,7 +70,14 @@ void draw(int32_t) {
   s.water->step(s.water.get());
   for (int i = 0; i < sparks_a_frame; ++i)
     img_put(screen, random_column(s), screen->height - 1, s.sparks->color);
-  s.sparks->step(s.sparks.get());
+  // The rows that may hold sparks: where the last step left them, the row
+  // just seeded, and all of them after an overlay was drawn. The water's
+  // steps move only water into empty pixels and back.
+  if (s.spark_rows.size() != size_t(screen->height) || s.overlay_drawn)
+    s.spark_rows.assign(size_t(screen->height), 1);
+  s.overlay_drawn = false;
+  if (screen->height > 0) s.spark_rows.back() = 1;
+  particles_sparks_in_rows(s.sparks.get(), s.spark_rows);
 }
 }  // namespace
 

@@ -108,9 +108,14 @@ struct Show {
   std::vector<std::unique_ptr<CIRCLE>> bubble_records;
   std::unique_ptr<CIRCLE> bubble_scratch;
 
-  // Scene five: the water and the sparks that live in the screen.
+  // Scene five: the water and the sparks that live in the screen, and the
+  // screen rows that may hold sparks (the spark step searches only those).
   std::unique_ptr<Particles> water;
   std::unique_ptr<Particles> sparks;
+  std::vector<uint8_t> spark_rows;
+  // Set where the frame-rate overlay writes into the screen: rows that the
+  // scene cannot know hold no sparks.
+  bool overlay_drawn = false;
 };
 
 extern Show g_show;
@@ -136,6 +141,9 @@ struct Scene {
   bool logo = false;       // show_draw_logo
   void (*setup)() = nullptr;
   void (*draw)(int32_t n) = nullptr;  // n counts down from frames to 1
+  // draw first writes every pixel of the screen: a background prepared
+  // just before another of its frames would never be seen.
+  bool draws_over = false;
 };
 void show_run_scene(const Scene& scene);
 // The scenes, one file each (scene_*.cpp).
@@ -181,7 +189,11 @@ void show_scroller_frame();
 void show_draw_pointer();
 void show_draw_rate();
 void show_draw_logo();
+// Presents the frame (with glare and blur on copies), then prepares the
+// next one's background: the two steps below, in turn.
 void show_finish_frame();
+void show_present_frame();
+void show_prepare_background();
 
 // The music direction (show_music.cpp): the instrument bank and the first
 // bar at start-up, then a new bar at the end of every scene set-up.

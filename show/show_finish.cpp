@@ -27,6 +27,7 @@ void show_draw_rate() {
   Show& s = g_show;
   LFONT* font = s.font16.get();
   if (!s.rate_on || !font || !s.timer) return;
+  s.overlay_drawn = true;
   // The digits keep whatever colour the logo letters left on the glyphs.
   font->scale->x = font->scale->y = 1;
   font->angle = 0;
@@ -61,6 +62,11 @@ void show_draw_logo() {
 }
 
 void show_finish_frame() {
+  show_present_frame();
+  show_prepare_background();
+}
+
+void show_present_frame() {
   Show& s = g_show;
   // The effects work on copies: screen itself never receives them. Each
   // filter writes every pixel of its output, so a pass that is off would
@@ -75,6 +81,10 @@ void show_finish_frame() {
     shown = s.work_b.get();
   }
   windpy_show(s.display.get(), shown);
+}
+
+void show_prepare_background() {
+  Show& s = g_show;
   switch (s.background_mode) {
     case 0: img_fill(s.screen.get(), 0x000000); break;
     case 1: img_fill(s.screen.get(), 0xFFFFFF); break;

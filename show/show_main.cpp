@@ -61,8 +61,14 @@ void show_run_scene(const Scene& scene) {
     if (scene.pointer) show_draw_pointer();
     show_draw_rate();
     if (scene.logo) show_draw_logo();
-    show_finish_frame();
+    show_present_frame();
     winkbd_poll(s.keyboard);
+    // The next background is made once the key that acts next has come in:
+    // before another frame of a scene that draws over the whole screen it
+    // would never be seen. Escape, Space and P lead to a fade, the next
+    // scene or the pause, which show the screen as it is: they get it.
+    const uint8_t key = s.keyboard ? s.keyboard->text[0] : 0;
+    if (!(scene.draws_over && n > 1 && key != 27 && key != 32 && key != 'p')) show_prepare_background();
     show_dispatch_key(s.keyboard);
     if (seek_wanted()) return;
     if (s.show_flags & show_skip) {

@@ -22,16 +22,14 @@ void show_music_start() {
   wave_view->wave_colour = 0xFFFFFF;
   wave_view->marker_colour = 0x00F0F0;
   // One unpaced presentation per instrument while the start-up noise plays.
-  synth_build_bank([&](std::unique_ptr<Sample> instrument) {
-    Sample* p = instrument.get();
-    sound_fade_out(p);
-    music_add_instrument(s.music.get(), std::move(instrument));
-    sam_set_samples(wave_sound.get(), p);
+  synth_build_bank([&](std::unique_ptr<Instrument> instrument) {
+    sam_set_instrument(wave_sound.get(), instrument.get());
     wave_view->sound = wave_sound.get();
     wave_view->first = 0;
-    wave_view->last = p->count - 1;
+    wave_view->last = instrument->count - 1;
     samdraw_wave(wave_view.get());
     samdraw_markers(wave_view.get());
+    music_add_instrument(s.music.get(), std::move(instrument));
     windpy_show(s.display.get(), s.screen.get());
   });
   show_music_next_bar();

@@ -23,9 +23,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Recommends)" = ffmpeg ] || fail "Recommends: $(field Recommends)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=$(field Depends)
-for dep in libsdl2-2.0-0 libx11-6 'libpng16-16 (>=' 'libc6 (>=' 'libstdc++6 (>='; do
+for dep in libsdl2-2.0-0 libx11-6 'libpng16-16 (>=' 'libc6 (>='; do
   [[ ", $depends," == *", $dep"* ]] || fail "Depends lacks $dep: $depends"
 done
+# The C++ run-time is linked into the program: neither a dependency nor a
+# library it loads.
+[[ ", $depends," != *", libstdc++6"* && ", $depends," != *", libgcc-s1"* ]] ||
+  fail "Depends names the C++ run-time, which the program links in: $depends"
 dpkg-deb -I "$deb" > "$tmp/info" || fail "dpkg-deb -I"
 grep -q '^ *[0-9]* bytes, *[0-9]* lines *md5sums' "$tmp/info" || fail "no md5sums in the control archive"
 
@@ -44,6 +48,8 @@ diff "$tmp/expected" "$tmp/files" > "$tmp/diff" || fail "the package's files dif
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x"
+needed=$(readelf -d "$root/usr/games/zantrivo" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p' | tr '\n' ' ')
+[[ " $needed" != *" libstdc++"* && " $needed" != *" libgcc_s"* ]] || fail "the program loads the C++ run-time: $needed"
 [ "$("$root/usr/games/zantrivo" --version)" = "zantrivo $version" ] || fail "the unpacked program's --version"
 runs_golden "$root/usr/games/zantrivo" "the unpacked show"
 same_icons "$root/usr/share/icons/hicolor" "package"

@@ -88,9 +88,9 @@ TEST(Image, ChannelArithmeticAndMask) {
   EXPECT_EQ(im->pixels, (std::vector<uint32_t>{0x123456, 0}));
 }
 
-// The whole-image pass takes four pixels at a time: odd sizes, stray top
-// bytes in pixels and colour, and every saturation must match one pixel at
-// a time.
+// The whole-image pass takes eight pixels at a time, then four, then one
+// (21 pixels take all three): odd sizes, stray top bytes in pixels and
+// colour, and every saturation must match one pixel at a time.
 TEST(Image, SubColorMatchesPerPixel) {
   auto im = make(7, 3);
   uint32_t seed = 12345;

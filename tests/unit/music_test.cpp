@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -40,14 +41,19 @@ uint32_t seed_for(int32_t m, int32_t bits = -1) {
   }
 }
 
+// An instrument of `count` values, the first ones given, the rest zero.
+std::unique_ptr<Instrument> instrument_of(int32_t count, std::vector<int16_t> head = {}) {
+  auto p = std::make_unique<Instrument>();
+  p->count = count;
+  p->values = std::make_unique<int16_t[]>(size_t(count));
+  std::copy(head.begin(), head.end(), p->values.get());
+  return p;
+}
+
 // A music whose only instrument is a two-sample click: 1000, then 200.
 std::unique_ptr<Music> click_music() {
   auto music = music_new();
-  auto click = sample_new();
-  sample_set_count(click.get(), 10);
-  click->elements[0] = 1000;
-  click->elements[1] = 200;
-  music_add_instrument(music.get(), std::move(click));
+  music_add_instrument(music.get(), instrument_of(10, {1000, 200}));
   return music;
 }
 
@@ -76,8 +82,8 @@ TEST(Music, NewRecordAndOwnership) {
   EXPECT_EQ(music->pattern, nullptr);
   music_tick(music.get());  // no pattern yet: not counted
   EXPECT_EQ(music->counter, 0);
-  music_add_instrument(music.get(), sample_new());
-  music_add_instrument(nullptr, sample_new());
+  music_add_instrument(music.get(), instrument_of(0));
+  music_add_instrument(nullptr, instrument_of(3));
   music_add_instrument(music.get(), nullptr);
   EXPECT_EQ(music->instruments->count, 1);
   music_compose_single(nullptr);
@@ -143,12 +149,7 @@ TEST(Music, EchoesFadeTheEarlierCopiesMore) {
 TEST(Music, DrawOrderAndMissingInstruments) {
   // Three instruments: the index is the first draw, taken modulo three.
   auto music = music_new();
-  for (int32_t v : {1, 2, 3}) {
-    auto p = sample_new();
-    sample_set_count(p.get(), 1);
-    p->elements[0] = v;
-    music_add_instrument(music.get(), std::move(p));
-  }
+  for (int16_t v : {1, 2, 3}) music_add_instrument(music.get(), instrument_of(1, {v}));
   for (uint32_t seed : {11u, 12u, 13u, 14u}) {
     const Draws d = predict(seed, 3);
     rand15_seed(seed);
@@ -187,9 +188,7 @@ TEST(Music, NextBarAveragesAndHold) {
   s.sound_out = winsnd_new();
   s.music = music_new();
   s.music->period = 1;
-  auto silent = sample_new();
-  sample_set_count(silent.get(), 22050);
-  music_add_instrument(s.music.get(), std::move(silent));
+  music_add_instrument(s.music.get(), instrument_of(22050));
   const int32_t old_bar[] = {7, -7, 40000, -40001};
   for (int i = 0; i < 4; ++i) s.music->song->elements[size_t(i)] = old_bar[i];
 

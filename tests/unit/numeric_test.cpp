@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "raster/numeric.hpp"
 
@@ -29,6 +30,22 @@ TEST(Rand15, KnownSequences) {
     EXPECT_EQ(rand15(), 4728);
     EXPECT_EQ(rand15(), 3068);
     EXPECT_EQ(rand15(), 32553);
+  }
+}
+
+TEST(Rand15, FillGivesTheValuesAndTheStateOfSingleDraws) {
+  for (int32_t n : {0, 1, 7, 15, 16, 17, 24, 1001}) {
+    rand15_seed(987654321u);
+    std::vector<int32_t> want;
+    for (int32_t i = 0; i < n; ++i) want.push_back(rand15());
+    const uint32_t state = rand15_state();
+    rand15_seed(987654321u);
+    std::vector<int32_t> got(size_t(n) + 1, -1);
+    rand15_fill(got.data(), n);
+    EXPECT_EQ(got.back(), -1) << n;
+    got.pop_back();
+    EXPECT_EQ(got, want) << n;
+    EXPECT_EQ(rand15_state(), state) << n;
   }
 }
 

@@ -332,6 +332,9 @@ TEST(Particles, SameAsReferenceOverAScene) {
   auto slow = make(256, 256);
   img_copy_all(fast.get(), slow.get());
   Population water(fast.get(), blue), sparks(fast.get(), 0xFF0000);
+  // As the scene does it: the spark step searches the rows the last one
+  // left sparks in, and the seeded row.
+  std::vector<uint8_t> rows;
   for (int frame = 0; frame < 300; ++frame) {
     for (int i = 0; i < 16; ++i) {
       const int32_t x = int32_t(random_next(&drops) % 256);
@@ -349,9 +352,18 @@ TEST(Particles, SameAsReferenceOverAScene) {
       img_put(fast.get(), x, 255, 0xFF0000);
       img_put(slow.get(), x, 255, 0xFF0000);
     }
-    particles_sparks(sparks.p.get());
+    if (!rows.empty()) rows.back() = 1;
+    particles_sparks_in_rows(sparks.p.get(), rows);
     reference_sparks(slow.get(), &ref);
     ASSERT_TRUE(fast->pixels == slow->pixels) << "frame " << frame;
     ASSERT_TRUE(same(*particles_random(), ref)) << "frame " << frame;
+    ASSERT_EQ(rows.size(), 256u);
+    for (int32_t y = 0; y < 256; ++y)
+      for (int32_t x = 0; x < 256; ++x) {
+        const uint32_t p = at(*fast, x, y);
+        if ((p & 0xFFFF) == 0 && (p & 0xFF0000) != 0) {
+          ASSERT_TRUE(rows[size_t(y)]) << "a spark in row " << y;
+        }
+      }
   }
 }

@@ -148,3 +148,30 @@ TEST(SamDraw, MissingPartsDrawNothing) {
   samdraw_wave(flat.view.get());
   samdraw_markers(flat.view.get());
 }
+
+TEST(SamDraw, AnInstrumentDrawsAsItsValuesIn32Bits) {
+  // Lengths below, at and far above the width; extremes repeated, so the
+  // first of each is the one marked.
+  for (int32_t count : {100, 256, 22050, 88200}) {
+    Scope s(count);
+    for (int32_t i = 0; i < count; ++i)
+      s.samples->elements[size_t(i)] = int32_t((int64_t{i} * 7919) % 65536) - 32768;
+    s.samples->elements[size_t(count / 3)] = 32767;
+    s.samples->elements[size_t(count / 2)] = -32768;
+    samdraw_wave(s.view.get());
+    samdraw_markers(s.view.get());
+
+    Instrument in;
+    in.count = count;
+    in.values = std::make_unique<int16_t[]>(size_t(count));
+    for (int32_t i = 0; i < count; ++i) in.values[size_t(i)] = int16_t(s.samples->elements[size_t(i)]);
+    in.max_index = sample_index_of_max(s.samples.get());
+    in.min_index = sample_index_of_min(s.samples.get());
+    Scope t(count);
+    sam_set_instrument(&t.sam, &in);
+    EXPECT_EQ(t.sam.samples, nullptr);
+    samdraw_wave(t.view.get());
+    samdraw_markers(t.view.get());
+    EXPECT_EQ(t.screen->pixels, s.screen->pixels) << count;
+  }
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <vector>
 
+#include "audio/instrument.hpp"
 #include "audio/sample.hpp"
 
 namespace {
@@ -155,6 +157,26 @@ TEST(Sample, ElementWiseArithmeticWraps) {
     sample_divide(s.get(), c.k);
     EXPECT_EQ(values(s.get()), c.out) << "k " << c.k;
   }
+}
+
+TEST(Sample, AnInstrumentAddsAsItsValuesIn32BitsWould) {
+  const std::vector<int16_t> v = {-32768, 32767, -1, 5, 0, -300};
+  auto in = std::make_unique<Instrument>();
+  in->count = int32_t(v.size());
+  in->values = std::make_unique<int16_t[]>(v.size());
+  std::copy(v.begin(), v.end(), in->values.get());
+  auto same = make(std::vector<int32_t>(v.begin(), v.end()));
+  for (const std::vector<int32_t>& start :
+       {std::vector<int32_t>{INT32_MIN, INT32_MAX, INT32_MIN, 7}, std::vector<int32_t>(9, 70000)}) {
+    auto a = make(start), b = make(start);
+    sample_add_instrument(a.get(), in.get());
+    sample_add(b.get(), same.get());
+    EXPECT_EQ(values(a.get()), values(b.get())) << start.size();
+  }
+  auto a = make({1, 2});
+  sample_add_instrument(a.get(), nullptr);
+  EXPECT_EQ(values(a.get()), (std::vector<int32_t>{1, 2}));
+  sample_add_instrument(nullptr, in.get());
 }
 
 TEST(Sample, ShiftRight) {

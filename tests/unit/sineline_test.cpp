@@ -94,6 +94,10 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
       {"one wave of two points", {0x00FF00}, 7, 2, true, 0},
       {"tall bands, steep steps", std::vector<uint32_t>(4, 0x00E0E0), 1, 256, true, 0, 180},
       {"tall bands over the top", std::vector<uint32_t>(4, 0x00E0E0), 1, 256, true, -100, 180},
+      {"bands below the image", std::vector<uint32_t>(3, 0x00E0E0), 1, 256, true, 400},
+      // The flat rows' table takes three groups of eight entries, then more.
+      {"twenty-two waves", std::vector<uint32_t>(22, 0x0040F0), 1, 256, false, 0},
+      {"twenty-three waves", std::vector<uint32_t>(23, 0x0040F0), 1, 256, false, 0},
   };
   rand15_seed(31337);
   for (const Case& c : cases) {

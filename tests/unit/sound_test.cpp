@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/sound.hpp"
@@ -76,11 +77,15 @@ TEST(Sound, SquareWritesWholePeriodsOnly) {
   };
   for (const auto& c : cases) {
     auto s = filled(c.count, 9);
-    sound_square(s.get(), c.f);
+    const int32_t end = sound_square(s.get(), c.f);
     EXPECT_EQ(values(s.get()), c.out) << "f " << c.f;
+    // The end of the last whole period: the first untouched element, or
+    // the count.
+    const auto untouched = std::find(c.out.begin(), c.out.end(), 9);
+    EXPECT_EQ(end, untouched - c.out.begin()) << "f " << c.f;
   }
   auto s = filled(4, 9);
-  sound_square(s.get(), 0);  // refused
+  EXPECT_EQ(sound_square(s.get(), 0), 0);  // refused
   EXPECT_EQ(values(s.get()), std::vector<int32_t>(4, 9));
 }
 
@@ -116,7 +121,9 @@ TEST(Sound, NoiseIsHeldAndFilledFromTheEnd) {
     }
     return std::pair{out, rand15_state()};
   };
-  struct Case { int32_t count, rate; } cases[] = {{1000, 44100}, {22050, 1}, {22050, 992}, {11025, 22050}, {7, 3}};
+  struct Case { int32_t count, rate; } cases[] = {
+      {1000, 44100}, {22050, 1},    {22050, 992}, {11025, 22050}, {7, 3},   {22050, 65}, {22050, 3952},
+      {11025, 30000}, {100, 50000}, {9, 44099},   {50, 0},        {50, -7}, {0, 992},    {17, 2757}};
   for (const auto& c : cases) {
     auto [want, state] = reference(777, c.count, c.rate);
     rand15_seed(777);

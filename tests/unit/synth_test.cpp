@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "audio/sound.hpp"
@@ -8,8 +9,9 @@
 #include "raster/numeric.hpp"
 
 namespace {
-uint64_t fnv(const Sample* s, uint64_t h) {
-  for (int32_t i = 0; i < s->count; ++i) h = (h ^ uint32_t(s->elements[size_t(i)])) * 0x100000001B3ull;
+// Over the values as 32-bit numbers, as the bank was once kept.
+uint64_t fnv(const Instrument* p, uint64_t h) {
+  for (int32_t i = 0; i < p->count; ++i) h = (h ^ uint32_t(int32_t(p->values[size_t(i)]))) * 0x100000001B3ull;
   return h;
 }
 }  // namespace
@@ -27,13 +29,18 @@ TEST(Synth, BankOrderLengthsDrawsAndDigest) {
   std::vector<int32_t> peaks;
   uint64_t h = 0xCBF29CE484222325ull;
   int64_t total = 0;
-  synth_build_bank([&](std::unique_ptr<Sample> p) {
-    peaks.push_back(std::max(-sample_min(p.get()), sample_max(p.get())));
-    sound_fade_out(p.get());
+  synth_build_bank([&](std::unique_ptr<Instrument> p) {
+    peaks.push_back(p->peak);
     lengths.push_back(p->count);
     state_after.push_back(rand15_state());
     h = fnv(p.get(), h);
     total += p->count;
+    // The markers: the first index of each extreme.
+    const int16_t* v = p->values.get();
+    const int16_t* hi = std::max_element(v, v + p->count);
+    const int16_t* lo = std::min_element(v, v + p->count);
+    EXPECT_EQ(p->max_index, hi - v) << "instrument " << lengths.size() - 1;
+    EXPECT_EQ(p->min_index, lo - v) << "instrument " << lengths.size() - 1;
   });
   ASSERT_EQ(lengths.size(), 96u);
   EXPECT_EQ(total, 3307500);
@@ -61,6 +68,7 @@ TEST(Synth, BankOrderLengthsDrawsAndDigest) {
   }
 
   // Every sample of the bank, as the independent computation in
-  // tools/check_startup.py makes it.
+  // tools/check_startup.py makes it: the digest of its values in 32 bits,
+  // so each one fits in the 16 the bank keeps.
   EXPECT_EQ(h, 0xbf3acd713002a05bull);
 }
