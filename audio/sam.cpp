@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <new>
 
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "raster/report.hpp"
 
 bool sam_report_on = false;

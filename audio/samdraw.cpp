@@ -5,7 +5,8 @@
 #include <new>
 #include <vector>
 
-#include "platform/system.hpp"
+#include "platform/run.hpp"
+#include "raster/imgfx.hpp"
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
 

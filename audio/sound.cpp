@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <numeric>
 #include <vector>
 
@@ -30,6 +31,8 @@ void sound_error() { report(sound_report_on, "SOUND Error.\n"); }
 std::unique_ptr<Sample> build_period_table() {
   auto t = sample_new();
   sample_set_count(t.get(), sound_rate);
+  // Written whole below, and read unchecked by every tone.
+  if (!t || t->count != sound_rate) throw std::bad_alloc();
   int32_t* v = t->elements.data();
   // pi/2 as the single-precision constant it once was: the top value is
   // 32766, not 32767.

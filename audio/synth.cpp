@@ -266,6 +266,14 @@ void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t
   p.min_index = int32_t(std::find(out + e.lo_block, out + n, int16_t(e.lo)) - out);
 }
 
+// The recipes write their buffers through raw pointers for their lengths:
+// one that could not grow (out of memory) would be overrun, so that ends
+// the run as any failed allocation does.
+void set_length(Sample* s, int32_t n) {
+  sample_set_count(s, n);
+  if (!s || s->count != n) throw std::bad_alloc();
+}
+
 // The buffers the recipes work in, made once for the longest instrument.
 struct Work {
   Sample* scratch;
@@ -274,11 +282,11 @@ struct Work {
   const std::function<void(std::unique_ptr<Instrument>)>& take;
 
   Work(Sample* s, const std::function<void(std::unique_ptr<Instrument>)>& t) : scratch(s), take(t) {
-    sample_set_count(sum.get(), 88200);
-    for (auto& l : layer) sample_set_count(l.get(), 22050);
+    set_length(sum.get(), 88200);
+    for (auto& l : layer) set_length(l.get(), 22050);
   }
   int32_t* sum_of(int32_t length) {
-    sample_set_count(sum.get(), length);
+    set_length(sum.get(), length);
     return sum->elements.data();
   }
   // A square tone as over a fresh buffer: zeros after its last whole
@@ -331,7 +339,7 @@ void group_sine_overtones(Work& w) {
 //   normalize(p, 30000 - 200 k).
 // The scratch buffer keeps the noise unfaded: the next recipe overwrites it.
 void group_sine_noise(Work& w) {
-  sample_set_count(w.scratch, 22050);
+  set_length(w.scratch, 22050);
   for (int32_t k = 0; k <= 11; ++k) {
     const int32_t f = note(k);
     int32_t* p = w.sum_of(22050);
@@ -372,9 +380,9 @@ void group_square_noise(Work& w) {
 // The scratch buffer ends as the chain leaves it, the last noise in its
 // first 11 025 values: the square octaves start from that.
 void group_square_clicks(Work& w) {
-  sample_set_count(w.scratch, 11025);
+  set_length(w.scratch, 11025);
   Sample* n = w.layer[0].get();
-  sample_set_count(n, 11025);
+  set_length(n, 11025);
   for (int32_t k = 84; k <= 95; ++k) {
     int32_t* p = w.square(11025, note(k));
     sound_noise(n, 44100);
@@ -391,7 +399,7 @@ void group_square_clicks(Work& w) {
 void group_square_octaves(Work& w) {
   // Growing past the capacity keeps only the first 11 025 values: the rest
   // of the scratch buffer is zero from here on.
-  sample_set_count(w.scratch, 44100);
+  set_length(w.scratch, 44100);
   for (int32_t k = 12; k <= 23; ++k) {
     const int32_t f = note(k);
     int32_t* p = w.square(44100, f);
@@ -409,7 +417,7 @@ void group_square_octaves(Work& w) {
 // The scratch buffer ends as the chain leaves it, the last sine: the
 // square chords keep parts of it.
 void group_sine_chords(Work& w) {
-  sample_set_count(w.scratch, 88200);
+  set_length(w.scratch, 88200);
   constexpr int32_t offsets[] = {4, 7, -5, -8, -12};
   for (int32_t k = 24; k <= 35; ++k) {
     Sine s[6] = {{note(k), 0}};
@@ -423,7 +431,7 @@ void group_sine_chords(Work& w) {
 //   p = square(note(k)); for o in 5, 9, -3, -7, -12: s = square(note(k + o)); p += s;
 //   normalize(p, 16000 - 300 k).
 void group_square_chords(Work& w) {
-  sample_set_count(w.scratch, 44100);
+  set_length(w.scratch, 44100);
   constexpr int32_t offsets[] = {5, 9, -3, -7, -12};
   for (int32_t k = 36; k <= 47; ++k) {
     int32_t* p = w.square(44100, note(k));
@@ -440,7 +448,7 @@ void group_square_chords(Work& w) {
 
 void synth_build_bank(const std::function<void(std::unique_ptr<Instrument>)>& take) {
   auto scratch = sample_new();
-  sample_set_count(scratch.get(), 22050);
+  set_length(scratch.get(), 22050);
   Work w(scratch.get(), take);
   group_sine_overtones(w);
   group_sine_noise(w);

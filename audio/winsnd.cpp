@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/riff.hpp"
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
 

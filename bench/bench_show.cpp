@@ -3,8 +3,8 @@
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/options.hpp"
-#include "platform/system.hpp"
+#include "run/options.hpp"
+#include "run/system.hpp"
 
 void bench_fresh_process(const PlatformOptions& options) {
   sys_reset();

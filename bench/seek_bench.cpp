@@ -5,8 +5,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_show.hpp"
-#include "platform/options.hpp"
-#include "platform/system.hpp"
+#include "run/options.hpp"
+#include "run/system.hpp"
 
 namespace {
 struct RunOver {};

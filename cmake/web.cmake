@@ -6,8 +6,11 @@
 # directory: index.html, zantrivo.js and zantrivo.wasm.
 find_program(WASM_OPT wasm-opt REQUIRED)
 
-# The page's own platform folder, its entry included.
-file(GLOB ZANTRIVO_WEB_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+# The page's backend, its host calls and run-time glue, the digest list
+# and its entry.
+file(GLOB ZANTRIVO_WEB_SOURCES CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/backends/web/*.cpp ${CMAKE_SOURCE_DIR}/os/web/*.cpp)
+list(APPEND ZANTRIVO_WEB_SOURCES ${CMAKE_SOURCE_DIR}/outputs/web_digests.cpp ${CMAKE_SOURCE_DIR}/app/main_web.cpp)
 add_executable(zantrivo_raw ${ZANTRIVO_WEB_SOURCES} ${ZANTRIVO_SOURCES} ${ASSETS_CPP})
 target_include_directories(zantrivo_raw PRIVATE ${CMAKE_SOURCE_DIR})
 target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERSION}")
@@ -31,8 +34,8 @@ add_custom_command(OUTPUT ${WEB_OUT}
 
 set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/zantrivo.js)
 add_custom_command(OUTPUT ${WEB_PAGE}
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/platform/web/zantrivo.js ${CMAKE_BINARY_DIR}/zantrivo.js
-  DEPENDS ${CMAKE_SOURCE_DIR}/platform/web/index.html ${CMAKE_SOURCE_DIR}/platform/web/zantrivo.js
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/index.html ${CMAKE_BINARY_DIR}/index.html
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/backends/web/zantrivo.js ${CMAKE_BINARY_DIR}/zantrivo.js
+  DEPENDS ${CMAKE_SOURCE_DIR}/backends/web/index.html ${CMAKE_SOURCE_DIR}/backends/web/zantrivo.js
   VERBATIM)
 add_custom_target(web ALL DEPENDS ${WEB_OUT} ${WEB_PAGE})

@@ -1,11 +1,13 @@
 # The Windows program, cross-built with mingw-w64 (cmake/mingw-w64.cmake):
-# the same sources as every build, the desktop's captures, and the Win32
-# folder platform/windows/, linked into one static zantrivo.exe with the
+# the same sources as every build, the desktop's outputs, the Win32 window
+# and sound (backends/win32/), the console and WIC (os/win32/), linked into one static zantrivo.exe with the
 # icon and version resources. The tests run it under Wine (tests/windows/).
 enable_language(RC)
 
 file(GLOB ZANTRIVO_WINDOWS_SOURCES CONFIGURE_DEPENDS
-  ${CMAKE_SOURCE_DIR}/platform/capture/*.cpp ${CMAKE_SOURCE_DIR}/platform/windows/*.cpp)
+  ${CMAKE_SOURCE_DIR}/backends/win32/*.cpp ${CMAKE_SOURCE_DIR}/os/win32/*.cpp)
+list(APPEND ZANTRIVO_WINDOWS_SOURCES ${ZANTRIVO_DESKTOP_OUTPUTS} ${CMAKE_SOURCE_DIR}/backends/viewport.cpp
+  ${CMAKE_SOURCE_DIR}/app/main_windows.cpp)
 
 # The icon is made by the native build's tools/make_icon from the logo
 # (make windows writes it here first): the cross build cannot run a tool.
@@ -16,8 +18,8 @@ if(NOT EXISTS ${ZANTRIVO_ICON})
 endif()
 set(ZANTRIVO_RC ${CMAKE_BINARY_DIR}/gen/zantrivo.rc)
 set(ZANTRIVO_MANIFEST ${CMAKE_BINARY_DIR}/gen/zantrivo.manifest)
-configure_file(${CMAKE_SOURCE_DIR}/platform/windows/zantrivo.manifest.in ${ZANTRIVO_MANIFEST} @ONLY)
-configure_file(${CMAKE_SOURCE_DIR}/platform/windows/zantrivo.rc.in ${ZANTRIVO_RC} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/app/zantrivo.manifest.in ${ZANTRIVO_MANIFEST} @ONLY)
+configure_file(${CMAKE_SOURCE_DIR}/app/zantrivo.rc.in ${ZANTRIVO_RC} @ONLY)
 set_source_files_properties(${ZANTRIVO_RC} PROPERTIES OBJECT_DEPENDS "${ZANTRIVO_ICON};${ZANTRIVO_MANIFEST}")
 
 add_executable(zantrivo ${ZANTRIVO_SOURCES} ${ZANTRIVO_WINDOWS_SOURCES} ${ASSETS_CPP} ${ZANTRIVO_RC})

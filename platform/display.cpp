@@ -1,7 +1,7 @@
 #include "platform/display.hpp"
 
 #include "platform/keyboard.hpp"
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "raster/report.hpp"
 
 bool windpy_report_on = false;

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 
 namespace {
 FpsTicks ticks_hook = nullptr;

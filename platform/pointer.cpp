@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/display.hpp"
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "raster/report.hpp"
 
 bool winptr_report_on = false;

@@ -5,7 +5,6 @@
 #include <emmintrin.h>
 #endif
 
-#include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
 #include "raster/wide_loops.hpp"
@@ -209,23 +208,6 @@ void img_sub_color(Image* image, uint32_t colour) {
   }
 #endif
   for (; i < n; ++i) p[i] = rgb_sub(p[i], colour);
-}
-
-void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour) {
-  if (!image || image->pixels.empty()) {
-    imgfx_error();
-    return;
-  }
-  int64_t px = x, py = y, pw = w, ph = h;
-  if (px + pw <= 0 || py + ph <= 0 || px >= image->width || py >= image->height) return;
-  if (px < 0) { pw += px; px = 0; }
-  if (py < 0) { ph += py; py = 0; }
-  if (px + pw > image->width) pw = image->width - px;
-  if (py + ph > image->height) ph = image->height - py;
-  for (int64_t row = py; row < py + ph; ++row) {
-    uint32_t* d = &image->pixels[size_t(px) + size_t(row) * image->width];
-    std::fill(d, d + pw, colour);
-  }
 }
 
 void img_hline(Image* image, int32_t y, int32_t x1, int32_t x2, uint32_t colour) {

@@ -40,7 +40,6 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
 void img_and_mask(const Image* mask, Image* target);
 void img_add_color(Image* image, uint32_t colour);
 void img_sub_color(Image* image, uint32_t colour);
-void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
 void img_hline(Image* image, int32_t y, int32_t x1, int32_t x2, uint32_t colour);
 void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour);
 void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour, int32_t alpha);

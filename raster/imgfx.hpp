@@ -13,6 +13,9 @@
 extern bool imgfx_report_on;
 void imgfx_error();
 
+// A solid, clipped rectangle.
+void img_fill_rect(Image* image, int32_t x, int32_t y, int32_t w, int32_t h, uint32_t colour);
+
 // Draws src at its own (x, y) onto dst, averaging every non-zero pixel.
 void img_draw_average(const Image* src, Image* dst);
 // Rectangle copies clipped like img_copy_keyed; both report a missing

@@ -1,8 +1,7 @@
 // The viewer's keys: one dispatch per frame (and per turn of the pause
 // loop), acting on the key translated before this call's pump.
 #include "platform/display.hpp"
-#include "platform/seek.hpp"
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "show/show.hpp"
 
 void show_dispatch_key(Keyboard* keyboard) {

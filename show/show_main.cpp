@@ -1,8 +1,7 @@
 #include <iterator>
 
 #include "platform/display.hpp"
-#include "platform/seek.hpp"
-#include "platform/system.hpp"
+#include "platform/run.hpp"
 #include "show/show.hpp"
 
 Show g_show;

@@ -11,6 +11,7 @@
 
 #include "assets/assets.hpp"
 #include "raster/image.hpp"
+#include "raster/imgfx.hpp"
 #include "raster/pnm.hpp"
 #include "vector/lfont.hpp"
 #include "vector/obj2d.hpp"

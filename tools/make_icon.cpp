@@ -1,4 +1,4 @@
-// Writes the program's icon (platform/icon.hpp) as files:
+// Writes the program's icon (backends/icon.hpp) as files:
 //   make_icon png SIZE OUT.png   one PNG of SIZE x SIZE pixels
 //   make_icon ico OUT.ico        a Windows icon holding 16, 24, 32, 48,
 //                                64 and 256 pixels, each as a PNG
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/png_file.hpp"
-#include "platform/icon.hpp"
+#include "backends/icon.hpp"
+#include "os/png_file.hpp"
 
 namespace {
 [[noreturn]] void fail(const std::string& message) {

@@ -287,11 +287,24 @@ case_hup_quit() {
 # 12. Out of memory: one line, status 1, no output claimed complete.
 case_out_of_memory() {
   [ $asan = yes ] && return 0  # the sanitizer's shadow memory cannot fit such a limit
-  fresh
-  (ulimit -v 25000; exec "$bin" --headless --frames 6000 --wav w.wav) 2>err; local rc=$?
-  [ $rc -eq 1 ] || fail "out of memory: status $rc: $(cat err)"
-  head -n1 err | grep -q "^zantrivo: out of memory$" || fail "out of memory: said $(cat err)"
-  [ -z "$(ls -A | grep -v '^err$')" ] || fail "out of memory: left $(ls -A)"
+  # Address space from where the start-up's buffers cannot all be had to
+  # where the whole run fits: each limit either ends the run with one line
+  # and status 1, leaving no file, or is enough for all of it. The low ones
+  # once overran buffers that could not grow.
+  local v rc short=0
+  for v in 6000 7000 8000 8500 9000 10000 12000 16000 24000; do
+    fresh
+    (ulimit -v $v; exec "$bin" --headless --frames 6000 --wav w.wav) 2>err; rc=$?
+    if [ $rc -eq 0 ]; then
+      [ "$(stat -c %s w.wav)" -eq $((6000 * 882 * 2 + 44)) ] || fail "ulimit -v $v: a short WAV with status 0"
+      continue
+    fi
+    short=$((short + 1))
+    [ $rc -eq 1 ] || fail "out of memory at ulimit -v $v: status $rc: $(cat err)"
+    head -n1 err | grep -q "^zantrivo: out of memory$" || fail "out of memory at ulimit -v $v: said $(cat err)"
+    [ -z "$(ls -A | grep -v '^err$')" ] || fail "out of memory at ulimit -v $v: left $(ls -A)"
+  done
+  [ $short -gt 0 ] || fail "out of memory: every limit was enough, none was tried"
 }
 
 # 13. Links are followed: the target is replaced when complete, and left

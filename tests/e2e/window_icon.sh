@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window's icon is the program's own (platform/icon.hpp), pixel for
+# The window's icon is the program's own (backends/icon.hpp), pixel for
 # pixel the 64-pixel file that tools/make_icon writes for the desktop, and
 # the window's class is the name the desktop entry's StartupWMClass gives.
 set -u

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/options.hpp"
+#include "app/command_line.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> args = {"zantrivo"};

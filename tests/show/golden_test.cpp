@@ -20,8 +20,8 @@
 #include <sstream>
 #include <vector>
 
-#include "platform/capture/wav_capture.hpp"
-#include "platform/sha256.hpp"
+#include "outputs/sha256.hpp"
+#include "outputs/wav_capture.hpp"
 #include "show_harness.hpp"
 
 namespace {

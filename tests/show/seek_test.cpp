@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/command_line.hpp"
 #include "show_harness.hpp"
 
 namespace {

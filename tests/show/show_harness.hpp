@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/capture/frame_dump.hpp"
+#include "app/command_line.hpp"
+#include "outputs/frame_dump.hpp"
 #include "platform/display.hpp"
 #include "platform/keyboard.hpp"
-#include "platform/options.hpp"
-#include "platform/system.hpp"
+#include "run/system.hpp"
 #include "show/show.hpp"
 
 // FNV-1a over a frame's pixels: cheap enough to take of every presentation

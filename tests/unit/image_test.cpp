@@ -4,6 +4,7 @@
 
 #include "image_fixtures.hpp"
 #include "raster/image.hpp"
+#include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
 
 TEST(Image, NewAndResize) {

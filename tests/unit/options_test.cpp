@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/options.hpp"
+#include "app/command_line.hpp"
 
 namespace {
 bool parse(std::vector<const char*> args, PlatformOptions& o, std::string& error) {

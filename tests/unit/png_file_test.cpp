@@ -1,4 +1,4 @@
-#include "platform/capture/png_file.hpp"
+#include "os/png_file.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>

@@ -1,4 +1,4 @@
-#include "platform/present_pacer.hpp"
+#include "run/present_pacer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -13,8 +13,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/linux/record.hpp"
-#include "platform/system.hpp"
+#include "outputs/record.hpp"
+#include "run/system.hpp"
 
 namespace fs = std::filesystem;
 

@@ -1,4 +1,4 @@
-#include "platform/capture/screenshot.hpp"
+#include "outputs/screenshot.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/sha256.hpp"
+#include "outputs/sha256.hpp"
 
 TEST(Sha256, KnownAnswers) {
   const std::pair<std::string, std::string> cases[] = {

@@ -1,4 +1,4 @@
-#include "platform/viewport.hpp"
+#include "backends/viewport.hpp"
 
 #include <gtest/gtest.h>
 

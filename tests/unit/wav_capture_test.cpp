@@ -9,9 +9,9 @@
 #include <iterator>
 #include <vector>
 
-#include "platform/system.hpp"
 #include "little_endian.hpp"
-#include "platform/capture/wav_capture.hpp"
+#include "outputs/wav_capture.hpp"
+#include "run/system.hpp"
 
 namespace {
 std::vector<uint8_t> read_file(const std::string& path) {

@@ -1,0 +1,348 @@
+#include "app/command_line.hpp"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <cerrno>
+#include <cstring>
+
+#include "outputs/video_format.hpp"
+
+namespace {
+bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
+  const char* end = text.data() + text.size();
+  auto [p, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && p == end && !text.empty() && out >= lo && out <= hi;
+}
+
+// One key name to its virtual-key code; letters and digits as on the keyboard.
+bool key_code(const std::string& name, int32_t& vk) {
+  if (name == "space") { vk = 32; return true; }
+  if (name == "esc") { vk = 27; return true; }
+  // The seeking keys' virtual-key codes (seek.hpp).
+  if (name == "right") { vk = 0x27; return true; }
+  if (name == "left") { vk = 0x25; return true; }
+  if (name == "home") { vk = 0x24; return true; }
+  if (name.size() != 1) return false;
+  const unsigned char c = static_cast<unsigned char>(name[0]);
+  if (std::isdigit(c)) { vk = c; return true; }
+  if (std::isalpha(c)) { vk = std::toupper(c); return true; }
+  if (c == ' ') { vk = 32; return true; }
+  return false;
+}
+
+// A comma list, every item kept: an empty one (",1", "1,", "1,,2") is an
+// item like any other, and no item reader takes it.
+std::vector<std::string> split_list(const std::string& text) {
+  std::vector<std::string> items(1);
+  for (const char c : text) {
+    if (c == ',') items.emplace_back();
+    else items.back().push_back(c);
+  }
+  return items;
+}
+
+bool bad(std::string& error, std::string message) {
+  error = std::move(message);
+  return false;
+}
+
+bool non_empty(const std::string& v, std::string& to, const char* option, const char* what,
+               std::string& error) {
+  if (v.empty()) return bad(error, std::string(option) + " needs " + what);
+  to = v;
+  return true;
+}
+
+bool whole(const std::string& v, int64_t lo, int64_t hi, int64_t& out, const char* option,
+           const char* what, std::string& error) {
+  if (parse_int(v, lo, hi, out)) return true;
+  return bad(error, std::string("bad value for ") + option + ": '" + v + "' (" + what + ")");
+}
+
+bool set_frames(const std::string& v, PlatformOptions& o, std::string& e) {
+  return whole(v, 1, INT64_MAX, o.frames, "--frames", "a whole number of at least 1", e);
+}
+
+bool set_pointer(const std::string& v, PlatformOptions& o, std::string& e) {
+  const auto comma = v.find(',');
+  int64_t x = 0, y = 0;
+  if (comma == std::string::npos || !parse_int(v.substr(0, comma), -100000, 100000, x) ||
+      !parse_int(v.substr(comma + 1), -100000, 100000, y))
+    return bad(e, "bad value for --pointer: '" + v + "' (expected X,Y)");
+  o.pointer_x = int32_t(x);
+  o.pointer_y = int32_t(y);
+  o.pointer_given = true;
+  return true;
+}
+
+bool set_record(const std::string& v, PlatformOptions& o, std::string& e) {
+  RecordContainer container;
+  if (!record_container_for(v, container))
+    return bad(e, "bad value for --record: '" + v + "' (a file name ending in " + video_extensions_text() + ")");
+  o.record_path = v;
+  return true;
+}
+
+bool set_screenshot_at(const std::string& v, PlatformOptions& o, std::string& e) {
+  o.screenshot_at.clear();
+  if (v.empty()) return bad(e, "--screenshot-at needs at least one presentation number");
+  for (const std::string& item : split_list(v)) {
+    int64_t p = 0;
+    if (!parse_int(item, 1, INT64_MAX, p))
+      return bad(e, "bad --screenshot-at item '" + item + "' (presentation numbers from 1)");
+    o.screenshot_at.push_back(p);
+  }
+  if (o.screenshot_at.empty()) return bad(e, "--screenshot-at needs at least one presentation number");
+  return true;
+}
+
+bool set_start(const std::string& v, PlatformOptions& o, std::string& e) {
+  return whole(v, 1, INT64_MAX, o.start, "--start", "a presentation number from 1", e);
+}
+
+bool set_start_scene(const std::string& v, PlatformOptions& o, std::string& e) {
+  int64_t n = 0;
+  if (!whole(v, 1, INT32_MAX, n, "--start-scene", "a scene number from 1", e)) return false;
+  o.start_scene = int32_t(n);
+  return true;
+}
+
+bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
+  int64_t n = 0;
+  if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
+  o.scale = int32_t(n);
+  o.scale_given = true;
+  return true;
+}
+}  // namespace
+
+// The order of --help.
+const OptionSpec option_table[] = {
+    {"--headless", nullptr, option_everywhere,
+     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
+    {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
+    {"--start", "P", option_everywhere,
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
+     set_start},
+    {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
+     set_start_scene},
+    {"--dump-frames", "DIR", option_desktop, "write every presented frame to DIR/frame-00001.ppm, ...",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.dump_dir, "--dump-frames", "a directory", e);
+     }},
+    {"--keys", "SPEC", option_everywhere,
+     "scripted key presses: P:KEY items, comma-separated; KEY is\none character, space, esc, right, left or home, pressed\nright after frame P",
+     [](const std::string& v, PlatformOptions& o, std::string& e) { return options_parse_keys(v, o.keys, e); }},
+    {"--wav", "FILE", option_desktop, "capture what the show plays as a 16-bit mono WAV file",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.wav_path, "--wav", "a file name", e);
+     }},
+    {"--mute", nullptr, option_everywhere, "play no sound",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.mute = true; }},
+    {"--pointer", "X,Y", option_everywhere, "headless pointer position in the window (default -100,-100)",
+     set_pointer},
+    {"--record", "FILE", option_desktop,
+     "render the show headless into a video or sound file\n({videos}) through\nffmpeg; without --frames, start-up and one cycle",
+     set_record},
+    {"--quiet", nullptr, option_desktop, "no progress line while recording",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
+    {"--screenshot-at", "P,...", option_desktop, "write presentations P, ... as zantrivo-NNNNN.png",
+     set_screenshot_at},
+    {"--screenshot-dir", "DIR", option_desktop, "where those and the F12 screenshots go (default .)",
+     [](const std::string& v, PlatformOptions& o, std::string& e) {
+       return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
+     }},
+    {"--scale", "N", option_desktop,
+     "window of 256 N x 256 N pixels, N from 1 to 8; for\n--record, each pixel an N x N block (default 4, 1 for .mkv)",
+     set_scale},
+    {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
+    {"--unpaced", nullptr, option_everywhere,
+     "in a window, present as fast as the show runs: scene one,\nthe start-up and the fades are not held to 50 per second",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.unpaced = true; }},
+    {"--help", nullptr, option_everywhere, "print this text and exit",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
+    {"--version", nullptr, option_everywhere, "print the version and exit",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.version = true; }},
+};
+const size_t option_count = sizeof option_table / sizeof option_table[0];
+
+// The order of --help, as the README's table of keys.
+const KeySpec key_table[] = {
+    {"Escape", option_everywhere, "fade to black and quit"},
+    {"Space", option_everywhere, "next scene"},
+    {"1", option_everywhere, "scroll text on / off"},
+    {"4", option_everywhere, "raster bars moving / still"},
+    {"5, 6", option_everywhere, "50, 100 frames per second"},
+    {"8", option_everywhere, "frame rate and frame counter (hexadecimal) on / off"},
+    {"B", option_everywhere, "blur on / off"},
+    {"F", option_everywhere, "fading trails on / off"},
+    {"G", option_everywhere, "glare on / off"},
+    {"O", option_everywhere, "hold the music: keep the current bar / compose again"},
+    {"P", option_everywhere, "pause / resume"},
+    {"W", option_everywhere, "next background: black, white, sky colour, keep"},
+    {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
+    {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
+};
+const size_t key_count = sizeof key_table / sizeof key_table[0];
+
+bool options_check(const PlatformOptions& o, std::string& error) {
+  // A recording is headless too; the message names the option given.
+  const char* offscreen = !o.record_path.empty() ? "--record" : o.headless ? "--headless" : nullptr;
+  // A recording's --scale is its block size; a plain headless run has none.
+  if (o.headless && o.record_path.empty() && o.scale_given)
+    return bad(error, "--scale needs a window or a recording: not with --headless");
+  if (offscreen && o.fullscreen) return bad(error, std::string("--fullscreen needs a window: not with ") + offscreen);
+  if (o.mute && !o.wav_path.empty())
+    return bad(error, "--mute with --wav would capture nothing: give one or the other");
+  if (o.pointer_given && !offscreen)
+    return bad(error, "--pointer is for headless runs: in a window the pointer is the mouse's");
+  return true;
+}
+
+bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
+  out.clear();
+  if (spec.empty()) return bad(error, "--keys needs at least one P:KEY item");
+  for (const std::string& item : split_list(spec)) {
+    const auto colon = item.find(':');
+    int64_t p = 0;
+    int32_t vk = 0;
+    if (colon == std::string::npos || !parse_int(item.substr(0, colon), 0, INT64_MAX, p) ||
+        !key_code(item.substr(colon + 1), vk))
+      return bad(error, "bad --keys item '" + item + "' (expected P:KEY, KEY one character, space, esc, right, left or home)");
+    out.push_back({p, vk});
+  }
+  if (out.empty()) return bad(error, "--keys needs at least one P:KEY item");
+  return true;
+}
+
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
+                   OptionBuilds build) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (arg == "-h") arg = "--help";
+    const OptionSpec* spec = nullptr;
+    for (size_t k = 0; k < option_count && !spec; ++k)
+      if (arg == option_table[k].name) spec = &option_table[k];
+    if (!spec) return bad(error, "unknown option '" + arg + "'");
+    if (!(spec->builds & build))
+      return bad(error, "option " + arg + (build == option_page ? " is for the desktop program, not the page"
+                                                                 : " is for the page, not the desktop program"));
+    std::string value;
+    if (spec->argument) {
+      if (i + 1 >= argc) return bad(error, "option " + arg + " needs a value");
+      value = argv[++i];
+    }
+    if (!spec->apply(value, out, error)) return false;
+  }
+  return true;
+}
+
+bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene_starts, std::string& error) {
+  const bool by_scene = o.start_scene != 0;
+  if (by_scene && o.start != 1) return bad(error, "--start and --start-scene cannot be used together");
+  const std::string option = by_scene ? "--start-scene" : "--start";
+  const std::string given = std::to_string(by_scene ? int64_t(o.start_scene) : o.start);
+  if (by_scene) {
+    if (size_t(o.start_scene) > scene_starts.size())
+      return bad(error, "bad value for --start-scene: '" + given + "' (a scene number from 1 to " +
+                            std::to_string(scene_starts.size()) + ")");
+    o.start = scene_starts[size_t(o.start_scene) - 1];
+  }
+  if (o.frames >= 0 && o.start > o.frames)
+    return bad(error, "bad value for " + option + ": '" + given + "' (presentation " + std::to_string(o.start) +
+                          " is past the last one, " + std::to_string(o.frames) + ")");
+  // Frames before the start are never presented: a screenshot of one would
+  // silently not be written.
+  for (const int64_t p : o.screenshot_at)
+    if (p < o.start)
+      return bad(error, "bad --screenshot-at item '" + std::to_string(p) + "' (before the start, presentation " +
+                            std::to_string(o.start) + ")");
+  return true;
+}
+
+std::string options_usage(OptionBuilds build) {
+  // The page's address takes the options as parameters: "frames=N", not
+  // "--frames N".
+  const bool page = build == option_page;
+  auto spelled = [page](const char* name, const char* argument) {
+    std::string s = page ? name + 2 : name;
+    if (argument) {
+      s.push_back(page ? '=' : ' ');
+      s.append(argument);
+    }
+    return s;
+  };
+  // The synopsis, wrapped before 80 columns, then one entry per option.
+  std::string text = page ? "usage: index.html?PARAMETER&PARAMETER=VALUE...\n\n" : "usage: zantrivo";
+  std::string line = text;
+  const std::string indent(16, ' ');
+  for (size_t k = 0; k < option_count && !page; ++k) {
+    const OptionSpec& o = option_table[k];
+    if (!(o.builds & build)) continue;
+    std::string item = " [" + spelled(o.name, o.argument) + "]";
+    if (line.size() + item.size() > 79) {
+      text += "\n" + indent;
+      line = indent;
+      item.erase(0, 1);
+    }
+    text += item;
+    line += item;
+  }
+  if (!page) text += "\n\n";
+  constexpr size_t column = 21;
+  auto entry = [&text](std::string head, std::string help) {
+    head.insert(0, "  ");
+    head.append(head.size() + 2 <= column ? column - head.size() : 2, ' ');
+    for (size_t nl = help.find('\n'); nl != std::string::npos; nl = help.find('\n', nl + 1))
+      help.insert(nl + 1, column, ' ');
+    text += head + help + "\n";
+  };
+  for (size_t k = 0; k < option_count; ++k) {
+    const OptionSpec& o = option_table[k];
+    if (!(o.builds & build)) continue;
+    std::string help = o.help;
+    if (const size_t at = help.find("{videos}"); at != std::string::npos)
+      help.replace(at, 8, video_extensions_text());
+    entry(spelled(o.name, o.argument), help);
+  }
+  text += page ? "\nA repeated parameter takes its last value; parameters that cannot apply\n"
+                 "together (pointer without headless) are refused.\n\nkeys:\n"
+               : "\nA repeated option takes its last value. Options that cannot apply are\n"
+                 "refused with status 2: --scale or --fullscreen with --headless or\n"
+                 "--record, --mute with --wav, --pointer in a window.\n\nkeys:\n";
+  for (size_t k = 0; k < key_count; ++k)
+    if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
+  return text;
+}
+
+int options_read(int argc, const char* const* argv, PlatformOptions& options, OptionBuilds build) {
+  std::string error;
+  if (!options_parse(argc, argv, options, error, build)) {
+    // The page shows one line: its address has no --help to point to.
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), build == option_page ? "" : "try 'zantrivo --help'\n");
+    return 2;
+  }
+  if (const int status = options_answer(options, build); status >= 0) return status;
+  if (!options_check(options, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
+  return -1;
+}
+
+int options_answer(const PlatformOptions& options, OptionBuilds build) {
+  if (!options.help && !options.version) return -1;
+  if (options.help) std::fputs(options_usage(build).c_str(), stdout);
+  else std::printf("zantrivo %s\n", ZANTRIVO_VERSION);
+  // An answer that could not be written (a full disk, a closed pipe) is
+  // no answer.
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "zantrivo: cannot write the %s: %s\n", options.help ? "help text" : "version",
+                 std::strerror(errno));
+    return 1;
+  }
+  return 0;
+}

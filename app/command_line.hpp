@@ -1,0 +1,60 @@
+// The command line: the table of options and keys, parsing, --help and the
+// checks of options that cannot apply together, for each build's entry.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run/options.hpp"
+
+// Which programs take an option: the desktop's, the page's or both.
+enum OptionBuilds : uint8_t { option_desktop = 1, option_page = 2, option_everywhere = 3 };
+
+// One option as the parser, --help and the page's refusal see it.
+struct OptionSpec {
+  const char* name;      // "--frames"
+  const char* argument;  // "N"; null for a switch
+  uint8_t builds;        // OptionBuilds
+  const char* help;      // for --help; a '\n' starts a line of its own
+  // Stores the value (the argument, or "" for a switch); false with a
+  // one-line message.
+  bool (*apply)(const std::string& value, PlatformOptions& out, std::string& error);
+};
+extern const OptionSpec option_table[];
+extern const size_t option_count;
+
+// Parses argv[1..] for the program `build`; on a bad option returns false
+// with a one-line message.
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
+                   OptionBuilds build = option_desktop);
+// The options that cannot apply together (a window's options in a headless
+// run, a capture that would be empty): false with a one-line message. Every
+// entry calls it after options_parse and options_answer.
+bool options_check(const PlatformOptions& options, std::string& error);
+// Parses a --keys list ("12:space,40:8,41:esc").
+bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
+// --start-scene as a presentation, from the first frames of the scenes in
+// the show's first cycle, and --start against --frames (set them first)
+// and --screenshot-at; false with a one-line message.
+bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
+                           std::string& error);
+// The --help text of the program `build`, made from the table.
+std::string options_usage(OptionBuilds build = option_desktop);
+// The viewer's keys, as --help lists them after the options.
+struct KeySpec {
+  const char* key;     // "Space"
+  uint8_t builds;      // OptionBuilds
+  const char* action;  // "next scene"
+};
+extern const KeySpec key_table[];
+extern const size_t key_count;
+
+// The command line from argv up to the checks that need no file: parses,
+// answers --help and --version, refuses what cannot apply, each failure
+// one line on stderr (the desktop's with a hint to --help under it). The
+// status to end with, or -1 when the run goes on.
+int options_read(int argc, const char* const* argv, PlatformOptions& options,
+                 OptionBuilds build = option_desktop);
+// --help and --version are answered at once, on stdout: the status to end
+// with, or -1 when the run goes on.
+int options_answer(const PlatformOptions& options, OptionBuilds build = option_desktop);

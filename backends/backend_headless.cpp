@@ -1,0 +1,84 @@
+// Headless backend: no window, no device, no real time. The clock is a
+// virtual millisecond count that only sleep_ms moves, so every run of the
+// same command gives the same frames and the same sound. The "device"
+// plays one fiftieth of a second (882 samples) per presented frame.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.hpp"
+#include "run/options.hpp"
+#include "run/system.hpp"
+
+namespace {
+constexpr int32_t samples_per_frame = headless_samples_per_presentation;
+
+class HeadlessBackend final : public Backend {
+ public:
+  explicit HeadlessBackend(const PlatformOptions& o) : options_(o) {}
+
+  bool set_window_size(int32_t w, int32_t h) override {
+    width_ = w;
+    height_ = h;
+    return true;
+  }
+
+  void present(const uint32_t*, int32_t, int32_t) override {
+    if (!started_) return;
+    // One fiftieth of a second from the play position, wrapping at the
+    // loop's end; copied as bytes, as the SDL callback does.
+    chunk_.assign(samples_per_frame, 0);
+    if (loop_ && count_ > 0) {
+      const auto* src = reinterpret_cast<const uint8_t*>(loop_);
+      for (int32_t done = 0; done < samples_per_frame;) {
+        const int32_t run = std::min(samples_per_frame - done, count_ - pos_);
+        std::memcpy(chunk_.data() + done, src + 2 * size_t(pos_), 2 * size_t(run));
+        done += run;
+        pos_ += run;
+        if (pos_ == count_) pos_ = 0;
+      }
+    }
+    sys_capture_audio(chunk_.data(), samples_per_frame);
+  }
+
+  bool poll_event(BackendEvent&) override { return false; }
+
+  uint32_t ticks_ms() override { return clock_; }
+  void sleep_ms(uint32_t ms) override { clock_ += ms; }
+
+  // The virtual window stands at the desktop's origin.
+  bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {
+    sx = wx = options_.pointer_x;
+    sy = wy = options_.pointer_y;
+    return true;
+  }
+  void hide_cursor() override {}
+
+  bool sound_open() override { return !options_.mute; }
+  void sound_lock() override {}
+  void sound_unlock() override {}
+  void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
+    if (options_.mute) return;
+    loop_ = samples;
+    count_ = count;
+    pos_ = first >= 0 && first < count ? first : 0;
+    started_ = true;
+  }
+  void sound_stop() override { loop_ = nullptr; }
+  void shutdown() override {}
+
+ private:
+  PlatformOptions options_;
+  int32_t width_ = 0, height_ = 0;
+  uint32_t clock_ = 0;
+  const int16_t* loop_ = nullptr;
+  int32_t count_ = 0, pos_ = 0;
+  bool started_ = false;
+  std::vector<int16_t> chunk_;
+};
+}  // namespace
+
+std::unique_ptr<Backend> backend_headless_new(const PlatformOptions& options) {
+  return std::make_unique<HeadlessBackend>(options);
+}

@@ -1,0 +1,661 @@
+// SDL2 backend: the real window, keyboard, clock and sound device. The
+// frame goes to a streaming texture in its own XRGB8888 layout (no
+// conversion pass) and is shown without vsync: the show and the
+// presentation pacing (present_pacer.hpp) set the rate.
+// The window's own keys live here and never reach the show: F11 and
+// Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
+// is --scale times the size the display asks for; the picture is drawn
+// integer-scaled and centred on black, and the cursor mapped back to it.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "backends/icon.hpp"
+#include "backends/sdl/alsa_quiet.hpp"
+#include "backends/sdl/sdl_api.hpp"
+#include "backends/viewport.hpp"
+#include "outputs/screenshot.hpp"
+#include "platform/backend.hpp"
+#include "run/options.hpp"
+#include "run/system.hpp"
+
+namespace {
+// Loaded by the first window; every SDL and Xlib call goes through it.
+const SdlApi* api = nullptr;
+
+// SDL keys to the virtual-key codes the keyboard module translates.
+int32_t virtual_key(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
+  if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);  // numeric pad 1-9
+  switch (k) {
+    case SDLK_KP_0: return 0x60;
+    case SDLK_ESCAPE: return 27;
+    case SDLK_SPACE: return 32;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
+    case SDLK_BACKSPACE: return 8;
+    case SDLK_TAB: return 9;
+    case SDLK_LEFT: return 0x25;
+    case SDLK_UP: return 0x26;
+    case SDLK_RIGHT: return 0x27;
+    case SDLK_DOWN: return 0x28;
+    case SDLK_HOME: return 0x24;
+    default: break;
+  }
+  if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
+  return 0;
+}
+
+// Set once the X server has gone away: nothing may talk to it after that.
+bool display_lost = false;
+
+// Xlib's own handler exits from inside the failed call, and the exit's
+// clean-up would then wait for the server's answer to taking a fullscreen
+// window down, for ever. Ours says so and leaves through sys_exit, which
+// finishes the captures and closes only the sound device.
+int on_display_lost(::Display*) {
+  display_lost = true;
+  sys_fatal("lost the connection to the display");
+}
+
+// Set once another client has destroyed our window (xdotool windowclose,
+// xkill on the window alone): from then on it is closed, as if by its close
+// button. Xlib's own handler would print the error and exit with status 1.
+::Window x11_window = 0;
+::Display* x11_display = nullptr;
+bool window_gone = false;
+XErrorHandler previous_error_handler = nullptr;
+
+// Set while the window and the connection are being taken down.
+bool closing = false;
+
+int on_x_error(::Display* d, XErrorEvent* e) {
+  if (closing) return 0;
+  if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
+    window_gone = true;
+    return 0;
+  }
+  return previous_error_handler ? previous_error_handler(d, e) : 0;
+}
+
+bool env_is(const char* name, const char* value) {
+  const char* v = std::getenv(name);
+  return v && api->SDL_strcasecmp(v, value) == 0;
+}
+
+// errno (EMFILE, ENFILE) when `n` more descriptors cannot be had, else 0.
+int descriptors_short_of(int n) {
+  std::vector<int> fds;
+  int err = 0;
+  for (int i = 0; i < n && !err; ++i) {
+    const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) fds.push_back(fd);
+    else if (errno == EMFILE || errno == ENFILE) err = errno;
+    else break;
+  }
+  for (const int fd : fds) ::close(fd);
+  return err;
+}
+
+class SdlBackend final : public Backend {
+ public:
+  ~SdlBackend() override { shutdown(); }
+
+  bool init() {
+    // Short of descriptors, every step below fails with a misleading
+    // reason; the window, its libraries and the sound take a dozen or so.
+    if (const int missing = descriptors_short_of(16)) {
+      std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", std::strerror(missing));
+      return false;
+    }
+    // Without a display server to talk to there is no window to open; say
+    // so before SDL probes its drivers (and they print their own noise).
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+      std::fprintf(stderr, "zantrivo: no display: DISPLAY is not set (use --headless without a display)\n");
+      return false;
+    }
+    std::string error;
+    api = sdl_api_load(error);
+    if (!api) {
+      std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", error.c_str());
+      return false;
+    }
+    // Before SDL starts: SDL chains its own handler to the one it finds and
+    // puts that one back when it closes the display, so ours stays in place
+    // for the last errors of the closing connection too.
+    if (!previous_error_handler) previous_error_handler = api->XSetErrorHandler(on_x_error);
+    // The process's signals are ours (signals.hpp): SDL would turn SIGINT
+    // and SIGTERM into a close of the window.
+    api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Only real drivers, unless one was asked for by name.
+    if (!asked || !*asked)
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+    if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      // SDL's reason does not say which display it tried; the name does.
+      const char* name = std::getenv("DISPLAY");
+      if (name && *name)
+        std::fprintf(stderr, "zantrivo: cannot open display %s (use --headless without a display)\n", name);
+      else
+        std::fprintf(stderr, "zantrivo: cannot open a display: %s (use --headless without a display)\n",
+                     api->SDL_GetError());
+      return false;
+    }
+    // Without a display SDL falls back to drivers that show nothing; only
+    // accept those when they were asked for by name.
+    const char* driver = api->SDL_GetCurrentVideoDriver();
+    const std::string d = driver ? driver : "";
+    const bool real = d == "x11" || d == "wayland" || d == "kmsdrm";
+    if (!real && !env_is("SDL_VIDEODRIVER", d.c_str())) {
+      std::fprintf(stderr, "zantrivo: no display: SDL found only its '%s' driver (use --headless without a display)\n",
+                   d.c_str());
+      api->SDL_Quit();
+      return false;
+    }
+    // The show reads the pointer by polling and never types text: dropping
+    // these events keeps the one-event-per-frame pump free for keys.
+    api->SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    api->SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
+    api->SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
+    api->SDL_StopTextInput();
+    if (d == "x11") api->XSetIOErrorHandler(on_display_lost);
+    return true;
+  }
+
+  bool set_window_size(int32_t w, int32_t h) override {
+    if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
+    const int ww = w * scale_, wh = h * scale_;
+    if (!window_) {
+      api->SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+      api->SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: whole pixels at every scale
+      const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE |
+                           (fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      // Made first: the window SDL shows first may be replaced when the
+      // renderer starts, and checks that look for it should not wait longer.
+      std::unique_ptr<Image> icon = icon_picture(window_icon_size);
+      window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                 flags);
+      if (!window_) window_failed("cannot open a window");
+      renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
+      if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
+        // GL drawn by the processor costs far more than copying the frame
+        // into the window ourselves: use SDL's own drawing onto the
+        // window's plain framebuffer instead.
+        api->SDL_DestroyRenderer(renderer_);
+        api->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      }
+      if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (!renderer_) window_failed("cannot draw into the window");
+      set_icon(icon.get());
+      if (fullscreen_) x11_place_without_wm();
+      watch_x11_window();
+      if (!fullscreen_) fit_with_frame(w, h);
+      if (scale_ < asked_scale_)
+        std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
+                     asked_scale_, scale_);
+    } else {
+      // The size change is looked at once the window manager has said
+      // whether it maximised the window (snap_back_when_settled).
+      snap_at_ = api->SDL_GetTicks() + settle_ms;
+      snap_due_ = true;
+    }
+    if (!texture_ || tex_w_ != w || tex_h_ != h) {
+      if (texture_) api->SDL_DestroyTexture(texture_);
+      texture_ = api->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
+      tex_w_ = w;
+      tex_h_ = h;
+      last_.clear();
+    }
+    return texture_ != nullptr;
+  }
+
+  void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (!texture_ || w != tex_w_ || h != tex_h_) return;
+    api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
+    // Kept for F12, which names it after the presentation count.
+    last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    presented_since_poll_ = true;
+    redraw();
+  }
+
+  bool poll_event(BackendEvent& event) override {
+    snap_back_when_settled();
+    if (window_gone) {
+      event = BackendEvent{};
+      event.kind = BackendEvent::close;
+      return true;
+    }
+    SDL_Event e;
+    while (api->SDL_PollEvent(&e))
+      if (translate(e, event)) return true;
+    // Two pumps with no presentation between them come from the pause
+    // loop: there an empty pump waits a little for the next event instead
+    // of spinning. A frame's own pump never waits.
+    const bool idle = !presented_since_poll_;
+    presented_since_poll_ = false;
+    if (idle && api->SDL_WaitEventTimeout(&e, idle_wait_ms)) {
+      if (translate(e, event)) return true;
+      while (api->SDL_PollEvent(&e))
+        if (translate(e, event)) return true;
+    }
+    return false;
+  }
+
+  uint32_t ticks_ms() override { return api->SDL_GetTicks(); }
+  void sleep_ms(uint32_t ms) override { api->SDL_Delay(ms); }
+
+  bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
+    if (!window_ || window_gone) return false;
+    // On X11 ask the server: SDL's global state is refreshed only by raw
+    // device motion, so it misses warps and synthetic moves.
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (api->SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
+      ::Window root = 0, child = 0;
+      int rx = 0, ry = 0, wx = 0, wy = 0;
+      unsigned mask = 0;
+      if (!api->XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx,
+                         &wy, &mask))
+        return false;  // the pointer is on another screen
+      sx = rx;
+      sy = ry;
+      viewport_to_picture(view(), wx, wy, x, y);
+      return true;
+    }
+    int gx = 0, gy = 0, wx = 0, wy = 0;
+    api->SDL_GetGlobalMouseState(&gx, &gy);
+    api->SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
+    sx = gx;
+    sy = gy;
+    viewport_to_picture(view(), gx - wx, gy - wy, x, y);
+    return true;
+  }
+  void hide_cursor() override { api->SDL_ShowCursor(SDL_DISABLE); }
+
+  bool sound_open() override {
+    if (mute_) return false;
+    if (device_) return true;
+    alsa_quiet(true);
+    const bool opened = open_device();
+    alsa_quiet(false);
+    return opened;
+  }
+  bool open_device() {
+    if (api->SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fprintf(stderr, "zantrivo: warning: no sound (%s); the show runs silent\n", api->SDL_GetError());
+      return false;
+    }
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 1024;
+    want.callback = &SdlBackend::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    device_ = api->SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);  // SDL converts if it must
+    if (!device_) {
+      std::fprintf(stderr, "zantrivo: warning: no sound device (%s); the show runs silent\n", api->SDL_GetError());
+      api->SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    api->SDL_PauseAudioDevice(device_, 0);
+    return true;
+  }
+  void sound_lock() override {
+    if (device_) api->SDL_LockAudioDevice(device_);
+  }
+  void sound_unlock() override {
+    if (device_) api->SDL_UnlockAudioDevice(device_);
+  }
+  // Both run with the device locked, or before the device exists.
+  void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
+    loop_ = samples;
+    count_ = count;
+    pos_ = first >= 0 && first < count ? first : 0;
+  }
+  void sound_stop() override { loop_ = nullptr; }
+
+  void shutdown() override {
+    if (device_) {
+      api->SDL_CloseAudioDevice(device_);
+      device_ = 0;
+    }
+    if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
+    // Cleared before anything is taken down: should the program end from
+    // inside, the destructor's call finds nothing left to do. An X error
+    // from the closing connection no longer matters either.
+    SDL_Texture* texture = std::exchange(texture_, nullptr);
+    SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
+    SDL_Window* window = std::exchange(window_, nullptr);
+    const bool inited = std::exchange(inited_, false);
+    closing = true;
+    if (texture) api->SDL_DestroyTexture(texture);
+    if (renderer) api->SDL_DestroyRenderer(renderer);
+    if (window) {
+      api->SDL_DestroyWindow(window);
+      // SDL puts Xlib's own handler back before it closes the connection,
+      // and that one ends the program on any late error: collect them here.
+      if (x11_display) api->XSync(x11_display, False);
+    }
+    x11_display = nullptr;  // closed with the connection
+    if (inited) api->SDL_Quit();
+  }
+
+  bool inited_ = true;
+  bool mute_ = false;
+  int32_t scale_ = 1, asked_scale_ = 1;
+  bool fullscreen_ = false;
+  std::string screenshot_dir_;
+
+ private:
+  // A window that cannot show the picture (no renderer for the display's
+  // visual, say) would leave the show running unseen for ever.
+  [[noreturn]] void window_failed(const char* what) {
+    sys_fatal(std::string(what) + ": " + api->SDL_GetError());
+  }
+
+  // The largest scale up to --scale at which a w x h picture, with a frame
+  // of frame_w x frame_h around it, fits the desktop's work area (the
+  // screen less panels) of the display.
+  int32_t fitting_scale(int32_t w, int32_t h, int display, int frame_w, int frame_h) const {
+    SDL_Rect r{};
+    if (api->SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return scale_;
+    int32_t s = asked_scale_;
+    while (s > 1 && (w * s + frame_w > r.w || h * s + frame_h > r.h)) --s;
+    return s;
+  }
+
+  // Once shown, the window manager's frame (title bar, borders) is known:
+  // a scale that fitted the work area alone may no longer fit with it.
+  void fit_with_frame(int32_t w, int32_t h) {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (!x11_frame_extents(left, right, top, bottom)) return;
+    const int display = std::max(0, api->SDL_GetWindowDisplayIndex(window_));
+    const int32_t s = fitting_scale(w, h, display, left + right, top + bottom);
+    if (s >= scale_) return;
+    scale_ = s;
+    api->SDL_SetWindowSize(window_, w * s, h * s);
+    api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  }
+
+  // The frame a window manager put around our window (_NET_FRAME_EXTENTS).
+  bool x11_frame_extents(int& left, int& right, int& top, int& bottom) {
+    if (!x11_display || !x11_window) return false;
+    api->XSync(x11_display, False);
+    const Atom extents = api->XInternAtom(x11_display, "_NET_FRAME_EXTENTS", True);
+    if (extents == None) return false;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int rc = api->XGetWindowProperty(x11_display, x11_window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                           &format, &count, &after, &data);
+    const bool ok = rc == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
+    if (ok) {
+      const auto* v = reinterpret_cast<const long*>(data);
+      left = int(v[0]);
+      right = int(v[1]);
+      top = int(v[2]);
+      bottom = int(v[3]);
+    }
+    if (data) api->XFree(data);
+    return ok;
+  }
+
+  // A size change snaps back to 256N once the window manager has settled
+  // it; a maximised (or fullscreen) window keeps its size and shows the
+  // picture whole-pixel scaled and centred on black, the rest redrawn,
+  // so no old frame stays beside it. Restoring snaps back again.
+  void snap_back_when_settled() {
+    if (!snap_due_ || !window_ || window_gone || int32_t(api->SDL_GetTicks() - snap_at_) < 0) return;
+    snap_due_ = false;
+    const Uint32 flags = api->SDL_GetWindowFlags(window_);
+    if (!fullscreen_ && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
+      api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+      api->SDL_ShowWindow(window_);
+    }
+    redraw();
+  }
+
+  // Where the picture goes in the window as it is now (the window manager
+  // may have had the last word on its size).
+  Viewport view() const {
+    int ow = 0, oh = 0;
+    if (renderer_) api->SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    return viewport_fit(ow, oh, tex_w_, tex_h_);
+  }
+
+  // Shows the texture's frame again, integer-scaled and centred on black;
+  // nothing before the first frame, when the texture holds no picture yet.
+  void redraw() {
+    if (!texture_ || last_.empty() || window_gone) return;
+    const Viewport v = view();
+    const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
+    api->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    api->SDL_RenderClear(renderer_);
+    api->SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    api->SDL_RenderPresent(renderer_);
+  }
+
+  // F11, Alt+Enter and F12; true when the key was one of them. Held keys
+  // repeat nothing: one press, one toggle or one file.
+  // True when the renderer draws through OpenGL and that OpenGL is a
+  // software rasterizer, as on a display server without a GPU.
+  bool emulated_gl() {
+    SDL_RendererInfo info;
+    if (api->SDL_GetRendererInfo(renderer_, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto get_string = reinterpret_cast<GetString>(api->SDL_GL_GetProcAddress("glGetString"));
+    if (!get_string) return false;
+    constexpr unsigned int gl_renderer = 0x1F01;
+    const unsigned char* name = get_string(gl_renderer);
+    if (!name) return false;
+    const std::string n(reinterpret_cast<const char*>(name));
+    for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"})
+      if (n.find(soft) != std::string::npos) return true;
+    return false;
+  }
+
+  // The show's one event for an SDL event, or false for the window's own
+  // keys and repaints, which are done here and never reach the show.
+  bool translate(const SDL_Event& e, BackendEvent& event) {
+    event = BackendEvent{};
+    switch (e.type) {
+      case SDL_QUIT:
+        event.kind = BackendEvent::close;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) event.kind = BackendEvent::close;
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          redraw();
+          event.kind = BackendEvent::resized;
+        }
+        // A paused show presents nothing: the texture still holds its frame.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+          redraw();
+          return false;
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (own_key(e.key)) return false;
+        event.vk = virtual_key(e.key.keysym.sym);
+        if (event.vk) event.kind = BackendEvent::key_down;
+        break;
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool own_key(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode k = key.keysym.sym;
+    const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
+    if (k == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
+      if (!key.repeat) set_fullscreen(!fullscreen_);
+      return true;
+    }
+    if (k == SDLK_F12) {
+      if (!key.repeat) screenshot();
+      return true;
+    }
+    return false;
+  }
+
+  void set_fullscreen(bool on) {
+    if (!window_) return;
+    if (api->SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+      std::fprintf(stderr, "zantrivo: cannot %s fullscreen: %s\n", on ? "enter" : "leave",
+                   api->SDL_GetError());
+      return;
+    }
+    fullscreen_ = on;
+    if (!on) {
+      api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
+      api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    x11_place_without_wm();
+    redraw();
+  }
+
+  // Notes our X window and its connection: errors about the window tell
+  // that someone else destroyed it; others go on to the handler before ours.
+  void watch_x11_window() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    x11_window = info.info.x11.window;
+    x11_display = info.info.x11.display;
+  }
+
+  // SDL asks the window manager for desktop fullscreen and believes it got
+  // it; with no manager on the X server nobody answers, so the window is
+  // moved and sized here: over the display, or back to its centred size.
+  void x11_place_without_wm() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
+    ::Display* d = info.info.x11.display;
+    // An EWMH manager announces itself on the root window. One that died
+    // may have left the property behind: then only SDL's request is made.
+    const Atom check = api->XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check != None) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      const int rc = api->XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &after, &data);
+      if (data) api->XFree(data);
+      if (rc == Success && type == XA_WINDOW && count == 1) return;
+    }
+    SDL_Rect r{};
+    if (api->SDL_GetDisplayBounds(std::max(0, api->SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
+    if (!fullscreen_) {
+      const int w = tex_w_ * scale_, h = tex_h_ * scale_;
+      r = SDL_Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
+    }
+    api->XMoveResizeWindow(d, info.info.x11.window, r.x, r.y, unsigned(r.w), unsigned(r.h));
+    if (fullscreen_) api->XRaiseWindow(d, info.info.x11.window);
+    api->XSync(d, False);
+  }
+
+  // The program's icon (platform/icon.hpp), the same picture as the
+  // installed one, on the window the renderer kept. SDL copies it, so the
+  // surface goes at once; a window without it is still a window.
+  void set_icon(Image* icon) {  // not const only because SDL's surface call takes void*
+    if (!icon) return;
+    SDL_Surface* surface = api->SDL_CreateRGBSurfaceWithFormatFrom(
+        icon->pixels.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGB888);
+    if (!surface) return;
+    api->SDL_SetWindowIcon(window_, surface);
+    api->SDL_FreeSurface(surface);
+  }
+
+  // The last presented frame, named after its presentation: the count has
+  // already moved on past it when the pump runs.
+  void screenshot() {
+    if (last_.empty()) {
+      // Asked for and not written, like any screenshot that fails.
+      std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
+      sys_note_failure();
+      return;
+    }
+    if (screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_)) {
+      std::printf("zantrivo: wrote %s\n", screenshot_path(screenshot_dir_, sys_presentations()).c_str());
+      std::fflush(stdout);
+    }
+  }
+
+  // SDL holds the device lock while this runs, so a bar being rewritten
+  // under sound_lock is never read half-done. The loop is copied as bytes:
+  // the caller's storage need not be an int16_t array.
+  static void callback(void* self, Uint8* stream, int bytes) {
+    auto* b = static_cast<SdlBackend*>(self);
+    const int n = bytes / 2;
+    if (!b->loop_ || b->count_ <= 0) {
+      std::memset(stream, 0, size_t(bytes));
+    } else {
+      const auto* src = reinterpret_cast<const uint8_t*>(b->loop_);
+      for (int done = 0; done < n;) {
+        const int run = std::min(n - done, b->count_ - b->pos_);
+        std::memcpy(stream + 2 * size_t(done), src + 2 * size_t(b->pos_), 2 * size_t(run));
+        done += run;
+        b->pos_ += run;
+        if (b->pos_ == b->count_) b->pos_ = 0;
+      }
+    }
+    // Queued for the sinks, which take it on the main thread.
+    sys_capture_audio(reinterpret_cast<const int16_t*>(stream), n);
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  int32_t tex_w_ = 0, tex_h_ = 0;
+  std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
+  bool presented_since_poll_ = true;
+  // A size change waits this long for the window manager's word on it:
+  // its maximised state comes after the new size.
+  static constexpr uint32_t settle_ms = 150;
+  uint32_t snap_at_ = 0;
+  bool snap_due_ = false;
+  // One frame's time: a key or a close wakes the wait at once, and a
+  // signal is seen within it.
+  static constexpr int idle_wait_ms = 20;
+  // Enough for a title bar and a task switcher; they scale it as they need.
+  static constexpr int32_t window_icon_size = 64;
+  SDL_AudioDeviceID device_ = 0;
+  const int16_t* loop_ = nullptr;
+  int32_t count_ = 0, pos_ = 0;
+};
+}  // namespace
+
+std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
+  auto b = std::make_unique<SdlBackend>();
+  if (!b->init()) {
+    b->inited_ = false;
+    return nullptr;
+  }
+  b->mute_ = options.mute;
+  b->scale_ = b->asked_scale_ = options.scale;
+  b->fullscreen_ = options.fullscreen;
+  b->screenshot_dir_ = options.screenshot_dir;
+  return b;
+}

@@ -1,0 +1,143 @@
+#include "outputs/outputs.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "outputs/frame_dump.hpp"
+#include "outputs/output_file.hpp"
+#include "outputs/screenshot.hpp"
+#include "outputs/wav_capture.hpp"
+#include "run/system.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+// They live until the process ends: the way out finishes them.
+struct Outputs {
+  std::unique_ptr<FrameDump> dump;
+  std::unique_ptr<WavCapture> wav;
+  std::unique_ptr<Screenshots> screenshots;
+};
+Outputs outputs;
+
+int refuse(int status, const std::string& message) {
+  std::fprintf(stderr, "zantrivo: %s\n", message.c_str());
+  return status;
+}
+
+// A folder that is there, or can be made: its nearest existing ancestor
+// is a folder. The reason when not.
+bool folder_possible(const std::string& dir, std::string& why) {
+  std::error_code ec;
+  fs::path p = dir;
+  while (!p.empty() && !fs::exists(p, ec)) p = p.parent_path();
+  if (p.empty() || fs::is_directory(p, ec)) return true;
+  why = std::strerror(ENOTDIR);
+  return false;
+}
+
+// The file a name ends in, for comparing outputs: links followed, the
+// folder made absolute.
+std::string folder_identity(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
+  const fs::path canonical = fs::weakly_canonical(absolute, ec);
+  fs::path r = (ec ? absolute : canonical).lexically_normal();
+  if (!r.has_filename() && r.has_parent_path() && r != r.root_path()) r = r.parent_path();  // "dd/"
+  return r.string();
+}
+
+std::string identity(const std::string& path) {
+  const fs::path target = output_target(path);
+  return (fs::path(folder_identity(target.parent_path())) / target.filename()).string();
+}
+
+// A named file that one of the folder outputs would also write: a frame
+// dump (frame-NNNNN.ppm, presentations 1 to `frames`) or one of the
+// listed screenshots.
+bool taken_by_folders(const PlatformOptions& o, const std::string& file) {
+  const fs::path p = file;
+  const std::string dir = p.parent_path().string(), name = p.filename().string();
+  // frame-NNNNN.ppm: five digits or more.
+  const std::string head = "frame-", tail = ".ppm";
+  if (!o.dump_dir.empty() && dir == folder_identity(o.dump_dir) && name.size() >= head.size() + 5 + tail.size() &&
+      name.compare(0, head.size(), head) == 0 && name.compare(name.size() - tail.size(), tail.size(), tail) == 0) {
+    const std::string digits = name.substr(head.size(), name.size() - head.size() - tail.size());
+    if (digits.find_first_not_of("0123456789") == std::string::npos && digits.size() <= 18) {
+      const long long n = std::stoll(digits);
+      if (n >= 1 && (o.frames < 0 || n <= o.frames)) return true;
+    }
+  }
+  if (!o.screenshot_at.empty() && dir == folder_identity(o.screenshot_dir))
+    for (const int64_t at : o.screenshot_at)
+      if (fs::path(screenshot_path("", at)).string() == name) return true;
+  return false;
+}
+}  // namespace
+
+int outputs_check(const PlatformOptions& o) {
+  // Two outputs on one file would leave one lost or both mixed.
+  struct Named {
+    const char* option;
+    const std::string& path;
+  };
+  const Named named[] = {{"--wav", o.wav_path}, {"--record", o.record_path}};
+  std::vector<std::pair<const char*, std::string>> files;
+  for (const Named& n : named)
+    if (!n.path.empty()) files.emplace_back(n.option, identity(n.path));
+  if (files.size() == 2 && files[0].second == files[1].second)
+    return refuse(2, "--wav and --record both name " + o.wav_path + ": give each its own file");
+  for (const auto& [option, file] : files)
+    if (taken_by_folders(o, file))
+      return refuse(2, std::string(option) + " names " + (option == std::string("--wav") ? o.wav_path : o.record_path) +
+                           ", which --dump-frames or --screenshot-at also write: give it a file of its own");
+  std::string why;
+  OutputFile f;
+  if (!o.dump_dir.empty() && !folder_possible(o.dump_dir, why))
+    return refuse(1, "cannot create dump directory " + o.dump_dir + ": " + why);
+  if (!folder_possible(o.screenshot_dir, why))
+    return refuse(1, "cannot create screenshot directory " + o.screenshot_dir + ": " + why);
+  if (!o.wav_path.empty() && !output_prepare(o.wav_path, f, why))
+    return refuse(1, "cannot create WAV file " + o.wav_path + ": " + why);
+  if (!o.record_path.empty() && !output_prepare(o.record_path, f, why))
+    return refuse(1, "cannot record: cannot create " + o.record_path + ": " + why);
+  return 0;
+}
+
+bool outputs_open(const PlatformOptions& options) {
+  std::string error;
+  auto failed = [&error] {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return false;
+  };
+  if (!options.dump_dir.empty()) {
+    if (!output_make_folder(options.dump_dir, "dump directory", error)) return failed();
+    outputs.dump = std::make_unique<FrameDump>(options.dump_dir);
+  }
+  // The F12 screenshots need the folder too, with or without a list.
+  if (!screenshot_dir_make(options.screenshot_dir, error)) return failed();
+  if (!options.screenshot_at.empty())
+    outputs.screenshots = std::make_unique<Screenshots>(options.screenshot_dir, options.screenshot_at);
+  if (!options.wav_path.empty()) {
+    outputs.wav = std::make_unique<WavCapture>();
+    if (!outputs.wav->open(options.wav_path, error)) {
+      // A FIFO nobody reads keeps the open waiting; a signal ends it the
+      // signal's way.
+      if (errno == EINTR) sys_take_signal();
+      return failed();
+    }
+  }
+  return true;
+}
+
+void outputs_attach() {
+  if (outputs.wav) sys_add_sink(outputs.wav.get());
+  if (outputs.screenshots) sys_add_sink(outputs.screenshots.get());
+  if (outputs.dump) sys_add_sink(outputs.dump.get());
+}

@@ -1,0 +1,38 @@
+// Screenshots: presented frames as PNG files named zantrivo-NNNNN.png
+// after their presentation number, in one folder. The --screenshot-at
+// list is a capture sink; the SDL backend's F12 writes through
+// screenshot_write. A failed write is one line on stderr and the show
+// goes on (a missing screenshot never stops a run), but the run then ends
+// with status 1 rather than 0: what was asked for was not all written.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "run/capture_sink.hpp"
+
+// "DIR/zantrivo-00042.png"
+std::string screenshot_path(const std::string& dir, int64_t presentation);
+// Writes one frame; false after "zantrivo: cannot write screenshot PATH:
+// reason" on stderr, with the exit status marked (sys_note_failure).
+bool screenshot_write(const std::string& dir, int64_t presentation, const uint32_t* pixels,
+                      int32_t w, int32_t h);
+// Creates the folder (and its parents) when missing; false with a message
+// when it cannot or the name is not a folder.
+bool screenshot_dir_make(const std::string& dir, std::string& error);
+
+// Writes the listed presentations as they are presented. frame() runs
+// before the presentation count moves on, so the frame's number is the
+// count plus one.
+class Screenshots final : public CaptureSink {
+ public:
+  Screenshots(std::string dir, std::vector<int64_t> at);
+  void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
+  // Listed presentations the run never reached are one warning line.
+  bool finish(int status) override;
+
+ private:
+  std::string dir_;
+  std::vector<int64_t> at_;  // sorted, without repeats
+  size_t next_ = 0;          // the first entry not yet reached
+};

@@ -1,0 +1,217 @@
+#include "run/system.hpp"
+
+#include "os/signals.hpp"
+#include "platform/frame_timer.hpp"
+#include "platform/keyboard.hpp"
+#include "run/present_pacer.hpp"
+#include "run/seek.hpp"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <vector>
+
+namespace {
+struct SystemState {
+  PlatformOptions options;
+  std::unique_ptr<Backend> backend;
+  std::vector<CaptureSink*> sinks;
+  // What the device played and the sinks have not had yet. The window's
+  // device appends from its own thread under the backend's sound lock;
+  // the main thread takes it under the same lock.
+  std::vector<int16_t> played, handing;
+  std::deque<BackendEvent> injected;
+  // Scripted keys queued behind a seeking key: they come once the seek's
+  // fast run is over.
+  std::deque<BackendEvent> held;
+  size_t next_key = 0;  // index into options.keys, sorted by presentation
+  int64_t presentations = 0;
+  PresentPacer pacer;
+  bool presented_since_poll = true;
+  bool idle_pump = false;  // the previous pump found nothing and nothing was presented
+  bool exiting = false;
+  bool output_failed = false;  // sys_note_failure: the end is not a success
+};
+SystemState sys;
+ExitHook exit_hook = nullptr;
+
+// A signal (signals.hpp) ends the run at the next presentation or pump, within
+// a frame, through the normal way out: captures are finished, and the
+// status is what a shell expects of the signal (130, 143).
+void take_signal() {
+  if (sys.exiting) return;
+  if (const int sig = signals_take()) sys_exit(128 + sig);
+}
+
+// Hands the sound played so far to the sinks, here on the main thread.
+void hand_over_audio() {
+  Backend* backend = sys.backend.get();
+  if (backend) backend->sound_lock();
+  sys.handing.swap(sys.played);
+  if (backend) backend->sound_unlock();
+  if (sys.handing.empty()) return;
+  for (CaptureSink* s : sys.sinks) s->audio(sys.handing.data(), int32_t(sys.handing.size()));
+  sys.handing.clear();
+}
+
+void queue_key(const ScriptedKey& k) {
+  BackendEvent e;
+  e.kind = BackendEvent::key_down;
+  e.vk = k.vk;
+  sys.injected.push_back(e);
+}
+}  // namespace
+
+bool sys_start(const PlatformOptions& options) {
+  sys_reset();
+  sys.options = options;
+  // Keys are fired in presentation order; items for the same presentation
+  // keep the order they were given in.
+  std::stable_sort(sys.options.keys.begin(), sys.options.keys.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) {
+                     return a.after_presentation < b.after_presentation;
+                   });
+  // Keys scheduled "after presentation 0" are waiting before the first frame.
+  while (sys.next_key < sys.options.keys.size() &&
+         sys.options.keys[sys.next_key].after_presentation == 0)
+    queue_key(sys.options.keys[sys.next_key++]);
+  sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
+  if (sys.backend) seek_start(sys.backend.get(), sys.options);
+  return sys.backend != nullptr;
+}
+
+const PlatformOptions& sys_options() { return sys.options; }
+Backend* sys_backend() { return seek_backend(sys.backend.get()); }
+
+void sys_reset() {
+  if (sys.backend) sys.backend->shutdown();
+  seek_reset();
+  sys = SystemState{};
+}
+
+void sys_seek_restart(bool paused) {
+  seek_restart(paused, sys.presentations);
+  sys.presentations = 0;
+  sys.presented_since_poll = true;
+  sys.idle_pump = false;
+  sys.held.insert(sys.held.end(), sys.injected.begin(), sys.injected.end());
+  sys.injected.clear();
+}
+
+void sys_add_sink(CaptureSink* sink) {
+  // Room for a second of sound, so the device's thread seldom allocates.
+  if (sys.sinks.empty()) {
+    sys.played.reserve(44100);
+    sys.handing.reserve(44100);
+  }
+  sys.sinks.push_back(sink);
+}
+
+void sys_capture_audio(const int16_t* samples, int32_t count) {
+  if (sys.sinks.empty() || count <= 0) return;
+  sys.played.insert(sys.played.end(), samples, samples + count);
+}
+
+namespace {
+// A seek's fast run is never held to the rate: it must pass at once.
+bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced && !seek_fast(); }
+void wait_for_slot() {
+  if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
+}
+}  // namespace
+
+void sys_pace_presentation() {
+  const bool timed = fps_take_timed_presentation();
+  if (!pacing()) return;
+  if (!timed) wait_for_slot();
+  pacer_presented(sys.pacer, sys.backend->ticks_ms(), fps_presentation_rate());
+}
+
+void sys_pace_frame() {
+  if (pacing()) wait_for_slot();
+}
+
+void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
+  if (!sys.sinks.empty()) hand_over_audio();
+  if (!seek_fast())
+    for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
+  ++sys.presentations;
+  sys.presented_since_poll = true;
+  const auto& keys = sys.options.keys;
+  while (sys.next_key < keys.size() && keys[sys.next_key].after_presentation <= sys.presentations)
+    queue_key(keys[sys.next_key++]);
+  if (sys.options.frames >= 0 && sys.presentations >= sys.options.frames) sys_exit(0);
+  take_signal();
+}
+
+int64_t sys_presentations() { return sys.presentations; }
+
+void sys_take_signal() { take_signal(); }
+
+bool sys_poll_event(BackendEvent& event) {
+  take_signal();  // the pause loop presents nothing but pumps
+  if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
+  const bool presented = sys.presented_since_poll;
+  sys.presented_since_poll = false;
+  if (!sys.held.empty() && !seek_fast()) {
+    sys.injected.insert(sys.injected.begin(), sys.held.begin(), sys.held.end());
+    sys.held.clear();
+  }
+  if (!sys.injected.empty()) {
+    event = sys.injected.front();
+    sys.injected.pop_front();
+    return seek_take(event, sys.presentations);
+  }
+  if (seek_replay(event, sys.presentations)) return true;
+  Backend* backend = sys_backend();
+  if (backend && backend->poll_event(event)) return seek_take(event, sys.presentations);
+  if (seek_fast() && !sys.options.headless) seek_idle_pump();
+  // Headless, only the pause loop pumps twice without a presentation in
+  // between. Nothing would ever arrive there, so the script moves on at
+  // once, but only when the show has nothing left to act on: the pump of
+  // the very turn that acts on the resuming key must not pull the key
+  // after it, which belongs to its own presentation. With no key left the
+  // run is over, one idle pump later: that last pump lets a final 'p' end
+  // the pause and the frames go on.
+  if (sys.options.headless && !presented && winkbd_idle()) {
+    if (sys.next_key < sys.options.keys.size()) {
+      queue_key(sys.options.keys[sys.next_key++]);
+      event = sys.injected.front();
+      sys.injected.pop_front();
+      sys.idle_pump = false;
+      return seek_take(event, sys.presentations);
+    }
+    if (sys.idle_pump) sys_exit(0);
+    sys.idle_pump = true;
+    return false;
+  }
+  sys.idle_pump = false;
+  return false;
+}
+
+void sys_exit(int status) {
+  if (!sys.exiting) {
+    sys.exiting = true;
+    if (sys.output_failed && status == 0) status = 1;
+    // The device first: once it is closed nothing more is played, and the
+    // last of the sound reaches the sinks before they finish.
+    if (sys.backend) sys.backend->shutdown();
+    hand_over_audio();
+    const int ending = status;
+    for (CaptureSink* s : sys.sinks)
+      if (!s->finish(ending) && status == 0) status = 1;
+  }
+  std::fflush(stdout);
+  if (exit_hook) exit_hook(status);
+  std::exit(status);
+}
+
+void sys_fatal(const std::string& message) {
+  std::fprintf(stderr, "zantrivo: %s\n", message.c_str());
+  sys_exit(1);
+}
+
+void sys_note_failure() { sys.output_failed = true; }
+
+void sys_set_exit_hook(ExitHook hook) { exit_hook = hook; }

@@ -1,0 +1,35 @@
+// The run: picks the backend at start-up, counts presentations, feeds
+// scripted keys, hands frames and sound to the capture sinks, and owns the
+// way out of the process. Like an engine's I_Init / I_Quit layer; what the
+// show itself calls of it is in platform/run.hpp.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/backend.hpp"
+#include "platform/run.hpp"
+#include "run/capture_sink.hpp"
+#include "run/options.hpp"
+
+// Chooses and starts the backend; false with one line on stderr when it
+// cannot (no display). Safe to call again after sys_reset.
+bool sys_start(const PlatformOptions& options);
+const PlatformOptions& sys_options();
+// Tears everything down so a test can start a fresh run in this process.
+void sys_reset();
+
+void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
+// What the sound device played, from any thread (the window's device calls
+// it on its own): queued, and handed to the sinks on the main thread.
+void sys_capture_audio(const int16_t* samples, int32_t count);
+
+// Ends the run now, through sys_exit, if a signal waits (signals.hpp):
+// for outputs that found their wait or write cut short by one.
+void sys_take_signal();
+
+// An output failed (its one line is already on stderr) but the run goes
+// on: the exit status will not be 0, so nothing is claimed complete.
+void sys_note_failure();
+// Tests replace the final exit by a hook that throws instead.
+using ExitHook = void (*)(int status);
+void sys_set_exit_hook(ExitHook hook);
