@@ -124,7 +124,7 @@ extern Show g_show;
 void show_reset();
 
 // Start-up, the endless scene cycle, the frame template and the grey fade.
-// A seek (platform/seek.hpp) leaves the cycle and starts it all again.
+// A seek (platform/run.hpp) leaves the cycle and starts it all again.
 [[noreturn]] void show_main();
 void show_init();
 void show_fade_out();

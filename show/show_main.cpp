@@ -13,7 +13,7 @@ void show_reset() {
 }
 
 void show_main() {
-  // A seek plays the show again from its start (platform/seek.hpp).
+  // A seek plays the show again from its start (platform/run.hpp).
   for (;;) {
     show_init();
     for (size_t k = 0; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) show_run_scene(*show_scenes[k]);

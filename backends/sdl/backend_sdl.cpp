@@ -576,7 +576,7 @@ class SdlBackend final : public Backend {
     api->XSync(d, False);
   }
 
-  // The program's icon (platform/icon.hpp), the same picture as the
+  // The program's icon (backends/icon.hpp), the same picture as the
   // installed one, on the window the renderer kept. SDL copies it, so the
   // surface goes at once; a window without it is still a window.
   void set_icon(Image* icon) {  // not const only because SDL's surface call takes void*
