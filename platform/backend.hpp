@@ -9,7 +9,10 @@
 #include <memory>
 
 struct BackendEvent {
-  enum Kind { none, close, resized, key_down };
+  // screenshot: the window's screenshot key (F12), one per press. The run
+  // writes the last presented frame for it (system.hpp); the show never
+  // sees the event.
+  enum Kind { none, close, resized, key_down, screenshot };
   Kind kind = none;
   int32_t vk = 0;  // key_down: the virtual-key code (Escape 27, Space 32, '0'-'9', 'A'-'Z')
 };

@@ -61,6 +61,7 @@ int window_proc(const BackendEvent& event) {
       pending_key = static_cast<int8_t>(event.vk & 0xFF);
       break;
     case BackendEvent::none:
+    case BackendEvent::screenshot:  // the run's own (sys_poll_event)
       break;
   }
   return 0;

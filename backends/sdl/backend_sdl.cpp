@@ -3,7 +3,8 @@
 // conversion pass) and is shown without vsync: the show and the
 // presentation pacing (present_pacer.hpp) set the rate.
 // The window's own keys live here and never reach the show: F11 and
-// Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
+// Alt+Enter toggle desktop fullscreen; F12 goes to the run as a
+// screenshot event, and the run writes the picture. The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
 #include <SDL.h>
@@ -27,7 +28,6 @@
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
 #include "backends/viewport.hpp"
-#include "outputs/screenshot.hpp"
 #include "platform/backend.hpp"
 #include "run/options.hpp"
 #include "run/system.hpp"
@@ -218,7 +218,7 @@ class SdlBackend final : public Backend {
       texture_ = api->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       tex_w_ = w;
       tex_h_ = h;
-      last_.clear();
+      pictured_ = false;
     }
     return texture_ != nullptr;
   }
@@ -226,8 +226,7 @@ class SdlBackend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
-    // Kept for F12, which names it after the presentation count.
-    last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    pictured_ = true;
     presented_since_poll_ = true;
     redraw();
   }
@@ -361,7 +360,6 @@ class SdlBackend final : public Backend {
   bool mute_ = false;
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
-  std::string screenshot_dir_;
 
  private:
   // A window that cannot show the picture (no renderer for the display's
@@ -445,7 +443,7 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
-    if (!texture_ || last_.empty() || window_gone) return;
+    if (!texture_ || !pictured_ || window_gone) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
     api->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -454,8 +452,6 @@ class SdlBackend final : public Backend {
     api->SDL_RenderPresent(renderer_);
   }
 
-  // F11, Alt+Enter and F12; true when the key was one of them. Held keys
-  // repeat nothing: one press, one toggle or one file.
   // True when the renderer draws through OpenGL and that OpenGL is a
   // software rasterizer, as on a display server without a GPU.
   bool emulated_gl() {
@@ -473,8 +469,9 @@ class SdlBackend final : public Backend {
     return false;
   }
 
-  // The show's one event for an SDL event, or false for the window's own
-  // keys and repaints, which are done here and never reach the show.
+  // The one event for an SDL event (F12's is the run's, the rest the
+  // show's), or false for the window's own keys and repaints, which are
+  // done here and never reach the show.
   bool translate(const SDL_Event& e, BackendEvent& event) {
     event = BackendEvent{};
     switch (e.type) {
@@ -494,6 +491,11 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F12) {
+          if (e.key.repeat) return false;  // held: one press, one file
+          event.kind = BackendEvent::screenshot;
+          break;
+        }
         if (own_key(e.key)) return false;
         event.vk = virtual_key(e.key.keysym.sym);
         if (event.vk) event.kind = BackendEvent::key_down;
@@ -504,15 +506,13 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // F11 and Alt+Enter; true when the key was one of them. Held keys
+  // repeat nothing: one press, one toggle.
   bool own_key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
     if (k == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
       if (!key.repeat) set_fullscreen(!fullscreen_);
-      return true;
-    }
-    if (k == SDLK_F12) {
-      if (!key.repeat) screenshot();
       return true;
     }
     return false;
@@ -588,21 +588,6 @@ class SdlBackend final : public Backend {
     api->SDL_FreeSurface(surface);
   }
 
-  // The last presented frame, named after its presentation: the count has
-  // already moved on past it when the pump runs.
-  void screenshot() {
-    if (last_.empty()) {
-      // Asked for and not written, like any screenshot that fails.
-      std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
-      sys_note_failure();
-      return;
-    }
-    if (screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_)) {
-      std::printf("zantrivo: wrote %s\n", screenshot_path(screenshot_dir_, sys_presentations()).c_str());
-      std::fflush(stdout);
-    }
-  }
-
   // SDL holds the device lock while this runs, so a bar being rewritten
   // under sound_lock is never read half-done. The loop is copied as bytes:
   // the caller's storage need not be an int16_t array.
@@ -629,7 +614,7 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
-  std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
+  bool pictured_ = false;  // the texture holds a presented frame
   bool presented_since_poll_ = true;
   // A size change waits this long for the window manager's word on it:
   // its maximised state comes after the new size.
@@ -656,6 +641,5 @@ std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   b->mute_ = options.mute;
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
-  b->screenshot_dir_ = options.screenshot_dir;
   return b;
 }
