@@ -22,13 +22,8 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stderr), _O_BINARY);
   PlatformOptions options;
   std::string error;
-  if (const int status = options_read(argc, argv, options); status >= 0) return status;
-  // The recorder drives ffmpeg through POSIX pipes and has not been
-  // tested on Windows.
-  if (!options.record_path.empty()) {
-    std::fprintf(stderr, "zantrivo: --record is not available on Windows (use the Linux program)\n");
-    return 2;
-  }
+  // The exe's own options: --record and --quiet are the Linux program's.
+  if (const int status = options_read(argc, argv, options, option_windows); status >= 0) return status;
   if (!options_resolve_start(options, show_scene_starts(), error)) {
     std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
     return 2;
