@@ -4,8 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/platform_reset.hpp"
 #include "platform/pointer.hpp"
 #include "platform/run.hpp"
 #include "platform/sound_loop.hpp"
@@ -277,10 +276,7 @@ void seek_restart(bool paused, int64_t presentations) {
   st.fast = true;
   st.idle_pumps = 0;
   stand_in.begin();
-  // The platform records as a fresh process has them.
-  windpy_reset();
-  winkbd_reset();
-  winptr_reset();
+  platform_reset();
 }
 
 void seek_idle_pump() {

@@ -8,8 +8,6 @@
 
 #include "app/command_line.hpp"
 #include "outputs/frame_dump.hpp"
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
 #include "run/system.hpp"
 #include "show/show.hpp"
 
@@ -54,9 +52,6 @@ inline int run_show(const PlatformOptions& options, CaptureSink* sink = nullptr,
                     const std::string& dump_dir = "") {
   sys_set_exit_hook([](int status) { throw ShowExit{status}; });
   show_reset();
-  windpy_reset();
-  winkbd_reset();
-  fps_set_clock(nullptr, nullptr);
   if (!sys_start(options)) return -1;
   if (sink) sys_add_sink(sink);
   // Kept past the run, as the run's own sinks are, until the next one.
