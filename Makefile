@@ -145,7 +145,10 @@ build-web:
 serve-web: web
 	python3 scripts/serve_web.py build-web $(WEB_PORT)
 
+# show_numbers, beside the native program, tells the check where the
+# scenes fall.
 test-web: web all
+	cmake --build build -j $(JOBS) --target show_numbers
 	$(MAKE) check-web
 # In the suite the native program comes from the plain stage's build.
 check-web: build-web $(if $(IN_SUITE),build-plain)
@@ -159,9 +162,10 @@ check-web: build-web $(if $(IN_SUITE),build-plain)
 
 windows: all
 	@$(SETUP) run windows
-	cmake --build build -j $(JOBS) --target make_icon xctl
+	cmake --build build -j $(JOBS) --target make_icon xctl show_numbers
 	$(MAKE) build-win
-# make_icon and xctl come from build/ (the plain stage's, in the suite).
+# make_icon, xctl and show_numbers come from build/ (the plain stage's, in
+# the suite).
 build-win: $(if $(IN_SUITE),build-plain)
 	mkdir -p build-win
 	build/tools/make_icon ico build-win/zantrivo.ico.new

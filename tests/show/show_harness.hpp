@@ -19,6 +19,18 @@ inline uint64_t frame_hash(const uint32_t* pixels, int32_t w, int32_t h) {
   return hash;
 }
 
+// The first cycle of a keyless run, from the scene table: scene k's (from
+// 0) first frame, after its grey fade, and its last.
+inline int64_t scene_first(size_t k) { return show_scene_starts().at(k); }
+inline int64_t scene_last(size_t k) { return scene_first(k) + show_scenes[k]->frames - 1; }
+// The frames of one cycle that the frame timer counts: the scenes', not
+// the grey fades'.
+inline int32_t cycle_scene_frames() {
+  int32_t n = 0;
+  for (const Scene* scene : show_scenes) n += scene->frames;
+  return n;
+}
+
 struct ShowExit {
   int status;
 };
