@@ -91,7 +91,7 @@ TSAN_CHECKS := window|window_keys|window_seek|signals|sound_disk
 test-tsan: check-tsan
 build-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null
-	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl
+	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl show_numbers
 check-tsan: build-tsan
 	rm -f build-tsan/tsan-report.*
 	E2E_AUDIODRIVER=disk TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
