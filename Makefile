@@ -91,7 +91,7 @@ TSAN_CHECKS := window|window_keys|window_seek|signals|sound_disk
 test-tsan: check-tsan
 build-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null
-	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl
+	cmake --build build-tsan -j $(JOBS) --target zantrivo xctl show_numbers
 check-tsan: build-tsan
 	rm -f build-tsan/tsan-report.*
 	E2E_AUDIODRIVER=disk TSAN_OPTIONS="halt_on_error=1 log_path=$(CURDIR)/build-tsan/tsan-report" \
@@ -145,7 +145,10 @@ build-web:
 serve-web: web
 	python3 scripts/serve_web.py build-web $(WEB_PORT)
 
+# show_numbers, beside the native program, tells the check where the
+# scenes fall.
 test-web: web all
+	cmake --build build -j $(JOBS) --target show_numbers
 	$(MAKE) check-web
 # In the suite the native program comes from the plain stage's build.
 check-web: build-web $(if $(IN_SUITE),build-plain)
@@ -159,9 +162,10 @@ check-web: build-web $(if $(IN_SUITE),build-plain)
 
 windows: all
 	@$(SETUP) run windows
-	cmake --build build -j $(JOBS) --target make_icon xctl program_help
+	cmake --build build -j $(JOBS) --target make_icon xctl show_numbers program_help
 	$(MAKE) build-win
-# make_icon, xctl and program_help come from build/ (the plain stage's, in the suite).
+# make_icon, xctl, show_numbers and program_help come from build/ (the plain
+# stage's, in the suite).
 build-win: $(if $(IN_SUITE),build-plain)
 	mkdir -p build-win
 	build/tools/make_icon ico build-win/zantrivo.ico.new

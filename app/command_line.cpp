@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "outputs/video_format.hpp"
+#include "platform/backend.hpp"
 
 namespace {
 bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
@@ -16,18 +17,18 @@ bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
 }
 
 // One key name to its virtual-key code; letters and digits as on the keyboard.
-bool key_code(const std::string& name, int32_t& vk) {
-  if (name == "space") { vk = 32; return true; }
-  if (name == "esc") { vk = 27; return true; }
-  // The seeking keys' virtual-key codes (seek.hpp).
-  if (name == "right") { vk = 0x27; return true; }
-  if (name == "left") { vk = 0x25; return true; }
-  if (name == "home") { vk = 0x24; return true; }
+bool key_code(const std::string& name, int32_t& code) {
+  if (name == "space") { code = vk::space; return true; }
+  if (name == "esc") { code = vk::escape; return true; }
+  // The seeking keys (run/seek.hpp).
+  if (name == "right") { code = vk::right; return true; }
+  if (name == "left") { code = vk::left; return true; }
+  if (name == "home") { code = vk::home; return true; }
   if (name.size() != 1) return false;
   const unsigned char c = static_cast<unsigned char>(name[0]);
-  if (std::isdigit(c)) { vk = c; return true; }
-  if (std::isalpha(c)) { vk = std::toupper(c); return true; }
-  if (c == ' ') { vk = 32; return true; }
+  if (std::isdigit(c)) { code = c; return true; }
+  if (std::isalpha(c)) { code = std::toupper(c); return true; }
+  if (c == ' ') { code = vk::space; return true; }
   return false;
 }
 

@@ -1,19 +1,17 @@
-// The Linux program's entry: signals first, then the options, a look at
-// every output (nothing created), ffmpeg for a recording, the backend, and
-// only then the outputs' files, and the show, which never returns.
+// The Linux program's entry: signals, the standard descriptors and the
+// heap first; then the start sequence, with ffmpeg started for a recording
+// before the backend.
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <new>
 #include <string>
 
-#include "app/command_line.hpp"
+#include "app/entry.hpp"
 #include "os/posix/heap.hpp"
 #include "os/signals.hpp"
-#include "outputs/outputs.hpp"
 #include "outputs/record.hpp"
 #include "run/system.hpp"
 #include "show/show.hpp"
@@ -26,57 +24,52 @@ void open_standard_descriptors() {
     if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF) ::open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
 }
 
-[[noreturn]] void run(int argc, char** argv);
+// It holds the presentations from --start on.
+VideoRecorder& recorder() {
+  static VideoRecorder r;
+  return r;
+}
+
+// A recording is an offline render: headless, one cycle unless bounded.
+int prepare(PlatformOptions& options) {
+  if (!options.record_path.empty()) {
+    options.headless = true;
+    if (options.frames < 0) options.frames = show_record_presentations();
+  }
+  return -1;
+}
+
+int start_recorder(const PlatformOptions& options) {
+  if (options.record_path.empty()) return -1;
+  RecordSettings record{options.record_path, screen_width, screen_height, options.frames - options.start + 1,
+                        !options.quiet && ::isatty(2)};
+  RecordContainer container;
+  if (record_container_for(options.record_path, container))
+    record.scale = options.scale_given ? options.scale : video_format(container).default_scale;
+  std::string error;
+  // A test's stall limit is read like an option, and refused like one.
+  if (!record_stall_seconds(std::getenv(record_stall_variable), record.stall_seconds, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return 2;
+  }
+  if (!recorder().start(record, error)) {
+    std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
+    return 1;
+  }
+  return -1;
+}
 }  // namespace
 
 int main(int argc, char** argv) {
   signals_install();
   open_standard_descriptors();
   heap_prepare();
-  // Out of memory anywhere, from the options on: one line and status 1.
-  try {
-    run(argc, argv);
-  } catch (const std::bad_alloc&) {
-    sys_fatal("out of memory");
-  }
+  Entry entry;
+  entry_add_files(entry);
+  entry.prepare = prepare;
+  entry.before_start = start_recorder;
+  entry.attach = [] {
+    if (!sys_options().record_path.empty()) sys_add_sink(&recorder());
+  };
+  entry_run(argc, argv, entry);
 }
-
-namespace {
-void run(int argc, char** argv) {
-  PlatformOptions options;
-  std::string error;
-  if (const int status = options_read(argc, argv, options); status >= 0) std::exit(status);
-  // A recording is an offline render: headless, one cycle unless bounded.
-  if (!options.record_path.empty()) {
-    options.headless = true;
-    if (options.frames < 0) options.frames = show_record_presentations();
-  }
-  if (!options_resolve_start(options, show_scene_starts(), error)) {
-    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), "try 'zantrivo --help'\n");
-    std::exit(2);
-  }
-  if (const int status = outputs_check(options)) std::exit(status);
-  // It holds the presentations from --start on.
-  static VideoRecorder recorder;
-  RecordSettings record{options.record_path, screen_width, screen_height, options.frames - options.start + 1,
-                        !options.quiet && ::isatty(2)};
-  RecordContainer container;
-  if (record_container_for(options.record_path, container))
-    record.scale = options.scale_given ? options.scale : video_format(container).default_scale;
-  // A test's stall limit is read like an option, and refused like one.
-  if (!options.record_path.empty() &&
-      !record_stall_seconds(std::getenv(record_stall_variable), record.stall_seconds, error)) {
-    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
-    std::exit(2);
-  }
-  if (!options.record_path.empty() && !recorder.start(record, error)) {
-    std::fprintf(stderr, "zantrivo: cannot record: %s\n", error.c_str());
-    std::exit(1);
-  }
-  if (!sys_start(options)) std::exit(2);
-  if (!outputs_open(options)) sys_exit(1);
-  outputs_attach();
-  if (!options.record_path.empty()) sys_add_sink(&recorder);
-  show_main();
-}
-}  // namespace

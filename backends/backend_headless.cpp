@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/backend.hpp"
+#include "platform/sound_loop.hpp"
 #include "run/options.hpp"
 #include "run/system.hpp"
 
@@ -25,19 +26,9 @@ class HeadlessBackend final : public Backend {
 
   void present(const uint32_t*, int32_t, int32_t) override {
     if (!started_) return;
-    // One fiftieth of a second from the play position, wrapping at the
-    // loop's end; copied as bytes, as the SDL callback does.
-    chunk_.assign(samples_per_frame, 0);
-    if (loop_ && count_ > 0) {
-      const auto* src = reinterpret_cast<const uint8_t*>(loop_);
-      for (int32_t done = 0; done < samples_per_frame;) {
-        const int32_t run = std::min(samples_per_frame - done, count_ - pos_);
-        std::memcpy(chunk_.data() + done, src + 2 * size_t(pos_), 2 * size_t(run));
-        done += run;
-        pos_ += run;
-        if (pos_ == count_) pos_ = 0;
-      }
-    }
+    // One fiftieth of a second from the play position.
+    chunk_.resize(samples_per_frame);
+    loop_.read(chunk_.data(), samples_per_frame);
     sys_capture_audio(chunk_.data(), samples_per_frame);
   }
 
@@ -60,20 +51,17 @@ class HeadlessBackend final : public Backend {
   void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     if (options_.mute) return;
-    loop_ = samples;
-    count_ = count;
-    pos_ = first >= 0 && first < count ? first : 0;
+    loop_.start(samples, count, first);
     started_ = true;
   }
-  void sound_stop() override { loop_ = nullptr; }
+  void sound_stop() override { loop_.stop(); }
   void shutdown() override {}
 
  private:
   PlatformOptions options_;
   int32_t width_ = 0, height_ = 0;
   uint32_t clock_ = 0;
-  const int16_t* loop_ = nullptr;
-  int32_t count_ = 0, pos_ = 0;
+  SoundLoop loop_;
   bool started_ = false;
   std::vector<int16_t> chunk_;
 };

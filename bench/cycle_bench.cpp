@@ -74,17 +74,22 @@ void wine_bench(benchmark::State& state, std::vector<std::string> args) {
 }
 }  // namespace
 
+// The runs' lengths, from the scene table: the start-up, and the start-up
+// with a whole cycle (a recording without --frames).
+static const std::string startup_frames = std::to_string(show_startup_presentations);
+static const std::string cycle_frames = std::to_string(show_record_presentations());
+
 // Process start and loading alone, then the start-up (the 96 instruments,
 // 96 waveform frames and the first bar), then start-up and a whole cycle.
 BENCHMARK_CAPTURE(process_bench, Version, std::vector<std::string>{"--version"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(process_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
+BENCHMARK_CAPTURE(process_bench, StartUp, std::vector<std::string>{"--headless", "--frames", startup_frames})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(process_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+BENCHMARK_CAPTURE(process_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", cycle_frames})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(wine_bench, Version, std::vector<std::string>{"--version"})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+BENCHMARK_CAPTURE(wine_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", cycle_frames})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // The previous release beside this build: the same run of each in turn,
@@ -117,9 +122,9 @@ static void release_bench(benchmark::State& state, std::vector<std::string> args
   state.counters["base_best_s"] = b.empty() ? 0.0 : *std::min_element(b.begin(), b.end());
   state.counters["median_ratio"] = median(b) > 0 ? median(n) / median(b) : 0.0;
 }
-BENCHMARK_CAPTURE(release_bench, StartUp, std::vector<std::string>{"--headless", "--frames", "97"})
+BENCHMARK_CAPTURE(release_bench, StartUp, std::vector<std::string>{"--headless", "--frames", startup_frames})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(21);
-BENCHMARK_CAPTURE(release_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", "4943"})
+BENCHMARK_CAPTURE(release_bench, StartUpAndCycle, std::vector<std::string>{"--headless", "--frames", cycle_frames})
     ->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(12);
 
 // The whole start-up in this process: images, fonts, the 96 instruments

@@ -8,7 +8,10 @@ set -eu
 bin=${1:-build/zantrivo}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-frames=4943  # start-up and one full cycle, as --record takes by default
+# Start-up and one full cycle, as --record takes by default: from the scene
+# table (tools/show_numbers.cpp, beside the program).
+eval "$("${SHOW_NUMBERS:-$(dirname "$bin")/tools/show_numbers}")"
+frames=$record
 "$bin" --record "$work/cycle.mp4" --quiet >/dev/null
 # cpu COMMAND...: CPU seconds of one run
 cpu() {

@@ -61,8 +61,13 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
   const double whole = get("process_bench/StartUpAndCycle", 1), start = get("process_bench/StartUp", 1);
   const double frame_ms = get("BM_WaveformFrame", 1e3);
   const double wine = get("wine_bench/StartUpAndCycle", 1), wine_start = get("wine_bench/Version", 1);
+  // The runs' lengths as cycle_bench.cpp gives them, from the scene table.
+  const std::string startup = "start-up, whole process (--headless --frames " +
+                              std::to_string(show_startup_presentations) + "), CPU";
+  const std::string cycle = "start-up and cycle (--frames " + std::to_string(show_record_presentations()) +
+                            "), CPU, beside the previous release";
   const Row rows[] = {
-      {"start-up, whole process (--headless --frames 97), CPU", get("process_bench/StartUp", 1e3), "ms", 8, false},
+      {startup.c_str(), get("process_bench/StartUp", 1e3), "ms", 8, false},
       {"  the previous release, same run", counter("release_bench/StartUp:base_best_s", 1e3), "ms", 0, false},
       {"  against the previous release, medians of the same run", counter("release_bench/StartUp:median_ratio", 100),
        "%", 0, false},
@@ -86,8 +91,7 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"seek to the end of the first cycle, in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
-      {"start-up and cycle (--frames 4943), CPU, beside the previous release",
-       get("release_bench/StartUpAndCycle", 1e3), "ms", 0, false},
+      {cycle.c_str(), get("release_bench/StartUpAndCycle", 1e3), "ms", 0, false},
       {"  the previous release, same run", counter("release_bench/StartUpAndCycle:base_best_s", 1e3), "ms", 0,
        false},
       {"  against the previous release, medians of the same run",

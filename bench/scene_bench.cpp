@@ -46,13 +46,14 @@ void scene_bench(benchmark::State& state, int index, bool whole_frame) {
 }
 }  // namespace
 
-BENCHMARK_CAPTURE(scene_bench, OneDraw, 0, false)->Iterations(3000);
-BENCHMARK_CAPTURE(scene_bench, OneFrame, 0, true)->Iterations(3000);
-BENCHMARK_CAPTURE(scene_bench, TwoDraw, 1, false)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, TwoFrame, 1, true)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, ThreeDraw, 2, false)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, ThreeFrame, 2, true)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, FourDraw, 3, false)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, FourFrame, 3, true)->Iterations(2250);
-BENCHMARK_CAPTURE(scene_bench, FiveDraw, 4, false)->Iterations(3000);
-BENCHMARK_CAPTURE(scene_bench, FiveFrame, 4, true)->Iterations(3000);
+// Three whole runs of each scene.
+BENCHMARK_CAPTURE(scene_bench, OneDraw, 0, false)->Iterations(3 * show_scenes[0]->frames);
+BENCHMARK_CAPTURE(scene_bench, OneFrame, 0, true)->Iterations(3 * show_scenes[0]->frames);
+BENCHMARK_CAPTURE(scene_bench, TwoDraw, 1, false)->Iterations(3 * show_scenes[1]->frames);
+BENCHMARK_CAPTURE(scene_bench, TwoFrame, 1, true)->Iterations(3 * show_scenes[1]->frames);
+BENCHMARK_CAPTURE(scene_bench, ThreeDraw, 2, false)->Iterations(3 * show_scenes[2]->frames);
+BENCHMARK_CAPTURE(scene_bench, ThreeFrame, 2, true)->Iterations(3 * show_scenes[2]->frames);
+BENCHMARK_CAPTURE(scene_bench, FourDraw, 3, false)->Iterations(3 * show_scenes[3]->frames);
+BENCHMARK_CAPTURE(scene_bench, FourFrame, 3, true)->Iterations(3 * show_scenes[3]->frames);
+BENCHMARK_CAPTURE(scene_bench, FiveDraw, 4, false)->Iterations(3 * show_scenes[4]->frames);
+BENCHMARK_CAPTURE(scene_bench, FiveFrame, 4, true)->Iterations(3 * show_scenes[4]->frames);

@@ -57,5 +57,5 @@ foreach(script IN LISTS ZANTRIVO_WINE_CHECKS)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME windows.${name} COMMAND bash ${script} $<TARGET_FILE:zantrivo>)
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 1800
-    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;PROGRAM_HELP=${CMAKE_SOURCE_DIR}/build/tests/program_help")
+    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;SHOW_NUMBERS=${CMAKE_SOURCE_DIR}/build/tools/show_numbers;PROGRAM_HELP=${CMAKE_SOURCE_DIR}/build/tests/program_help")
 endforeach()

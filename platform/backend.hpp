@@ -8,6 +8,14 @@
 #include <cstdint>
 #include <memory>
 
+// The virtual-key codes every backend reports and the command line's key
+// names give: Win32's VK_ values, which the Windows backend gets as they are.
+namespace vk {
+inline constexpr int32_t backspace = 8, tab = 9, enter = 13, escape = 27, space = 32;
+inline constexpr int32_t home = 0x24, left = 0x25, up = 0x26, right = 0x27, down = 0x28;
+inline constexpr int32_t numpad0 = 0x60, f1 = 0x70;
+}  // namespace vk
+
 struct BackendEvent {
   // screenshot: the window's screenshot key (F12), one per press. The run
   // writes the last presented frame for it (system.hpp); the show never

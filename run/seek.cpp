@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
+#include "platform/platform_reset.hpp"
 #include "platform/pointer.hpp"
 #include "platform/run.hpp"
+#include "platform/sound_loop.hpp"
 
 namespace {
 // Left goes back one scene more within the first two seconds of show time
@@ -78,8 +78,7 @@ class SeekBackend final : public Backend {
     unseen_ = 0;
     width_ = height_ = 0;
     hidden_ = opened_ = false;
-    loop_ = nullptr;
-    count_ = pos_ = 0;
+    loop_ = SoundLoop{};
   }
 
   // The fast run has reached its target (or can go no further): the live
@@ -100,7 +99,7 @@ class SeekBackend final : public Backend {
       if (opened_) b->sound_open();
     }
     b->sound_lock();
-    if (loop_ && count_ > 0) b->sound_loop_from(loop_, count_, pos_);
+    if (loop_.playing()) b->sound_loop_from(loop_.samples, loop_.count, loop_.pos);
     else b->sound_stop();
     b->sound_unlock();
   }
@@ -119,7 +118,7 @@ class SeekBackend final : public Backend {
     // Now and then a turn for the live side: a page stays responsive
     // through a long fast run, and its keys queue meanwhile.
     if (++unseen_ % 256 == 0) st.live->sleep_ms(0);
-    if (loop_ && count_ > 0) pos_ = int32_t((int64_t(pos_) + headless_samples_per_presentation) % count_);
+    loop_.skip(headless_samples_per_presentation);
   }
 
   bool poll_event(BackendEvent& event) override { return !st.fast && st.live->poll_event(event); }
@@ -172,13 +171,11 @@ class SeekBackend final : public Backend {
   void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     if (!st.fast) return st.live->sound_loop_from(samples, count, first);
-    loop_ = samples;
-    count_ = count;
-    pos_ = first >= 0 && first < count ? first : 0;
+    loop_.start(samples, count, first);
   }
   void sound_stop() override {
     if (!st.fast) return st.live->sound_stop();
-    loop_ = nullptr;
+    loop_.stop();
   }
   void shutdown() override { st.live->shutdown(); }
 
@@ -190,8 +187,7 @@ class SeekBackend final : public Backend {
   uint32_t unseen_ = 0;  // presentations of the fast run
   int32_t width_ = 0, height_ = 0;
   bool hidden_ = false, opened_ = false;
-  const int16_t* loop_ = nullptr;
-  int32_t count_ = 0, pos_ = 0;
+  SoundLoop loop_;
 };
 SeekBackend stand_in;
 
@@ -280,10 +276,7 @@ void seek_restart(bool paused, int64_t presentations) {
   st.fast = true;
   st.idle_pumps = 0;
   stand_in.begin();
-  // The platform records as a fresh process has them.
-  windpy_reset();
-  winkbd_reset();
-  winptr_reset();
+  platform_reset();
 }
 
 void seek_idle_pump() {

@@ -22,7 +22,7 @@
 #include "run/options.hpp"
 
 // The virtual-key codes of the seeking keys.
-inline constexpr int32_t seek_key_home = 0x24, seek_key_left = 0x25, seek_key_right = 0x27;
+inline constexpr int32_t seek_key_home = vk::home, seek_key_left = vk::left, seek_key_right = vk::right;
 
 // The show's side, seek_wanted and seek_scene_begins, is in
 // platform/run.hpp.

@@ -3,6 +3,7 @@
 #include "os/signals.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/platform_reset.hpp"
 #include "run/present_pacer.hpp"
 #include "run/seek.hpp"
 
@@ -111,6 +112,8 @@ void sys_reset() {
   if (sys.backend) sys.backend->shutdown();
   seek_reset();
   sys = SystemState{};
+  platform_reset();
+  fps_set_clock(nullptr, nullptr);
 }
 
 void sys_seek_restart(bool paused) {

@@ -15,7 +15,10 @@
 // cannot (no display). Safe to call again after sys_reset.
 bool sys_start(const PlatformOptions& options);
 const PlatformOptions& sys_options();
-// Tears everything down so a test can start a fresh run in this process.
+// Tears everything below the show down, as a fresh process has it: the
+// backend, seeking, the platform records and the frame timer's clock. With
+// show_reset, a test or benchmark can start a fresh run in this process;
+// sys_start begins with it.
 void sys_reset();
 
 void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit

@@ -5,10 +5,18 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bin=${1:-build/zantrivo}
 out=docs/gallery
-# Presentations in the first cycle: the start-up ends at 97; the scenes
-# follow with their grey fades (scene one 130-1129, two 1162-1911, three
-# 1912-2661, four 2694-3443, five 3444-4943).
-shots=(1060 1400 2600 3300 4900)
+# Where the scenes fall in the first cycle, from the scene table
+# (tools/show_numbers.cpp, built beside the program).
+eval "$("$(dirname "$bin")/tools/show_numbers")"
+# One frame of each scene, this far into it.
+into=(930 238 688 606 1456)
+shots=()
+for k in "${!into[@]}"; do
+  first=scene$((k + 1))_first last=scene$((k + 1))_last
+  shot=$((${!first} + into[k]))
+  [ "$shot" -le "${!last}" ] || { echo "make-gallery: scene $((k + 1)) ends at ${!last}, before $shot" >&2; exit 1; }
+  shots+=("$shot")
+done
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 "$bin" --headless --mute --frames "${shots[-1]}" --screenshot-dir "$tmp" \
   --screenshot-at "$(IFS=,; echo "${shots[*]}")"

@@ -5,10 +5,12 @@
 
 REFERENCE.wav is a headless capture of the same show (same keys, more
 frames than the real run), where every bar starts at a known presentation:
-the second bar at presentation 98, then one at the start of every scene
-(scene lengths with their grey fades: 1032, 782, 750, 782, 1500). CAPTURE.wav
-is the --wav capture of a run in a real window, DEVICE.raw optionally what
-SDL's disk audio driver wrote for that run (signed 16-bit mono).
+the second bar right after the start-up, then one at the start of every
+scene, its grey fade included. Where those fall comes from the scene table
+through build/tools/show_numbers (the environment's SHOW_NUMBERS names
+another). CAPTURE.wav is the --wav capture of a run in a real window,
+DEVICE.raw optionally what SDL's disk audio driver wrote for that run
+(signed 16-bit mono).
 
 The capture must read, from its first sound: the noise loop from its
 first sample, then each bar from its first sample, looping, in the order
@@ -25,10 +27,11 @@ status 0 when it holds.
 """
 import os
 import struct
+import subprocess
 import sys
 
 L = 44100
-SCENES = [1032, 782, 750, 782, 1500]
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
 
 def read_wav(path):
@@ -41,14 +44,27 @@ def read_wav(path):
     return list(struct.unpack("<%dh" % (n // 2), data[44:]))
 
 
+def bar_starts():
+    """The presentations after which the bars 2, 3, ... start: the end of
+    the start-up, then the end of every scene, cycle after cycle."""
+    program = os.environ.get("SHOW_NUMBERS") or os.path.join(ROOT, "build", "tools", "show_numbers")
+    n = dict(line.split("=", 1) for line in subprocess.check_output([program], text=True).split())
+    ends = [int(n["scene%d_last" % k]) for k in range(1, int(n["scenes"]) + 1)]
+    yield int(n["startup"])
+    cycles = 0
+    while True:
+        for end in ends:
+            yield end + cycles
+        cycles += int(n["cycle"])
+
+
 def reference_bars(ref):
     """The start-up noise and the bars 2, 3, ... as the headless run played them."""
     bars = [ref[:L]]
-    start, scene = 97, 0
-    while (start + 50) * 882 <= len(ref):
+    for start in bar_starts():
+        if (start + 50) * 882 > len(ref):
+            break
         bars.append(ref[start * 882:start * 882 + L])
-        start += SCENES[scene % 5]
-        scene += 1
     return bars
 
 

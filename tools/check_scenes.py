@@ -989,6 +989,8 @@ def job(args):
         scr = [run["fill"] if frames[0]["k"] == 0 else 0] * NPIX
         m = SubMemo(run["fade"])
         for fr in frames:
+            if fr["p"] > last:
+                break  # past the stretch checked: nothing there to compare
             draw_ball(scr, fr["colour"], fr["x"], fr["y"], fr["radius"], fr["light"])
             picture_keyed(scr, 64, 64)
             if fr["k"] >= first:

@@ -29,6 +29,7 @@
 #include "backends/sdl/sdl_api.hpp"
 #include "backends/viewport.hpp"
 #include "platform/backend.hpp"
+#include "platform/sound_loop.hpp"
 #include "run/options.hpp"
 #include "run/system.hpp"
 
@@ -40,22 +41,22 @@ const SdlApi* api = nullptr;
 int32_t virtual_key(SDL_Keycode k) {
   if (k >= SDLK_a && k <= SDLK_z) return 'A' + (k - SDLK_a);
   if (k >= SDLK_0 && k <= SDLK_9) return '0' + (k - SDLK_0);
-  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return 0x61 + (k - SDLK_KP_1);  // numeric pad 1-9
+  if (k >= SDLK_KP_1 && k <= SDLK_KP_9) return vk::numpad0 + 1 + (k - SDLK_KP_1);
   switch (k) {
-    case SDLK_KP_0: return 0x60;
-    case SDLK_ESCAPE: return 27;
-    case SDLK_SPACE: return 32;
-    case SDLK_RETURN: case SDLK_KP_ENTER: return 13;
-    case SDLK_BACKSPACE: return 8;
-    case SDLK_TAB: return 9;
-    case SDLK_LEFT: return 0x25;
-    case SDLK_UP: return 0x26;
-    case SDLK_RIGHT: return 0x27;
-    case SDLK_DOWN: return 0x28;
-    case SDLK_HOME: return 0x24;
+    case SDLK_KP_0: return vk::numpad0;
+    case SDLK_ESCAPE: return vk::escape;
+    case SDLK_SPACE: return vk::space;
+    case SDLK_RETURN: case SDLK_KP_ENTER: return vk::enter;
+    case SDLK_BACKSPACE: return vk::backspace;
+    case SDLK_TAB: return vk::tab;
+    case SDLK_LEFT: return vk::left;
+    case SDLK_UP: return vk::up;
+    case SDLK_RIGHT: return vk::right;
+    case SDLK_DOWN: return vk::down;
+    case SDLK_HOME: return vk::home;
     default: break;
   }
-  if (k >= SDLK_F1 && k <= SDLK_F12) return 0x70 + (k - SDLK_F1);
+  if (k >= SDLK_F1 && k <= SDLK_F12) return vk::f1 + (k - SDLK_F1);
   return 0;
 }
 
@@ -324,11 +325,9 @@ class SdlBackend final : public Backend {
   // Both run with the device locked, or before the device exists.
   void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
-    loop_ = samples;
-    count_ = count;
-    pos_ = first >= 0 && first < count ? first : 0;
+    loop_.start(samples, count, first);
   }
-  void sound_stop() override { loop_ = nullptr; }
+  void sound_stop() override { loop_.stop(); }
 
   void shutdown() override {
     if (device_) {
@@ -589,23 +588,11 @@ class SdlBackend final : public Backend {
   }
 
   // SDL holds the device lock while this runs, so a bar being rewritten
-  // under sound_lock is never read half-done. The loop is copied as bytes:
-  // the caller's storage need not be an int16_t array.
+  // under sound_lock is never read half-done.
   static void callback(void* self, Uint8* stream, int bytes) {
     auto* b = static_cast<SdlBackend*>(self);
     const int n = bytes / 2;
-    if (!b->loop_ || b->count_ <= 0) {
-      std::memset(stream, 0, size_t(bytes));
-    } else {
-      const auto* src = reinterpret_cast<const uint8_t*>(b->loop_);
-      for (int done = 0; done < n;) {
-        const int run = std::min(n - done, b->count_ - b->pos_);
-        std::memcpy(stream + 2 * size_t(done), src + 2 * size_t(b->pos_), 2 * size_t(run));
-        done += run;
-        b->pos_ += run;
-        if (b->pos_ == b->count_) b->pos_ = 0;
-      }
-    }
+    b->loop_.read(stream, n);
     // Queued for the sinks, which take it on the main thread.
     sys_capture_audio(reinterpret_cast<const int16_t*>(stream), n);
   }
@@ -627,8 +614,7 @@ class SdlBackend final : public Backend {
   // Enough for a title bar and a task switcher; they scale it as they need.
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
-  const int16_t* loop_ = nullptr;
-  int32_t count_ = 0, pos_ = 0;
+  SoundLoop loop_;
 };
 }  // namespace
 

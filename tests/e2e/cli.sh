@@ -4,13 +4,16 @@ set -u
 bin=$1
 fail() { echo "FAIL: $*"; exit 1; }
 tmp0=$(mktemp -d)
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
 "$bin" --help | grep -q -- "--headless" || fail "--help does not list --headless"
 "$bin" --version | grep -q "^zantrivo " || fail "--version"
 
 for args in "--frames" "--frames 0" "--frames x" "--bogus" "--keys 1" "--pointer 3" \
-            "--start 0" "--start-scene 6" "--headless --start 301 --frames 300" \
-            "--record /nonexistent/x.mp4 --start 6000" "--headless --start-scene 2 --screenshot-at 1000"; do
+            "--start 0" "--start-scene $((scenes + 1))" "--headless --start 301 --frames 300" \
+            "--record /nonexistent/x.mp4 --start $((record + 1))" \
+            "--headless --start-scene 2 --screenshot-at $((scene2_first - 1))"; do
   err=$("$bin" $args 2>&1 >/dev/null); rc=$?
   [ $rc -eq 2 ] || fail "'$args' exited $rc, wanted 2"
   [ "$(printf '%s\n' "$err" | head -n1 | grep -c "zantrivo:")" -eq 1 ] || fail "'$args' said: $err"

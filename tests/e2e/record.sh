@@ -11,6 +11,8 @@ set -u
 bin=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 n=60
 
 # Mean absolute difference of two binary PPMs' samples.
@@ -129,14 +131,16 @@ done
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/esc.mp4")
 [ "$frames" = "$(ls "$tmp/esc" | wc -l)" ] || fail "Escape: $frames frames, the dump has $(ls "$tmp/esc" | wc -l)"
 
-# A part of the show: from --start to the end of the first cycle, as
-# many frames, and exactly the samples a --wav run of that part captures.
-"$bin" --record "$tmp/part.mkv" --start 4900 --quiet || fail "part: status $?"
+# A part of the show: from --start to the end of the first cycle (where a
+# recording without --frames ends), as many frames, and exactly the
+# samples a --wav run of that part captures.
+from=$((record - 43))
+"$bin" --record "$tmp/part.mkv" --start "$from" --quiet || fail "part: status $?"
 frames=$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$tmp/part.mkv")
-[ "$frames" = 44 ] || fail "part: $frames frames, wanted 44 (4900 to 4943)"
-"$bin" --headless --start 4900 --frames 4943 --wav "$tmp/part.wav" || fail "part: --wav run"
+[ "$frames" = 44 ] || fail "part: $frames frames, wanted 44 ($from to $record)"
+"$bin" --headless --start "$from" --frames "$record" --wav "$tmp/part.wav" || fail "part: --wav run"
 ffmpeg -nostdin -loglevel error -i "$tmp/part.mkv" -map 0:a -f s16le -ar 44100 -ac 1 "$tmp/part.pcm" || fail "part: cannot decode sound"
-tail -c +45 "$tmp/part.wav" | cmp -s - "$tmp/part.pcm" || fail "part: not the samples of 4900 to 4943"
+tail -c +45 "$tmp/part.wav" | cmp -s - "$tmp/part.pcm" || fail "part: not the samples of $from to $record"
 
 # The progress line ends with what was done and one newline; a name full of
 # shell syntax is just a name.

@@ -10,8 +10,12 @@ fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 cd "$tmp" || exit 1
 frame_bytes=$((256 * 256 * 3))
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
+# Scene two's frames from its 39th, compared with the mp4 below.
+lines=$((scene2_first + 38))
 
-"$bin" --headless --frames 1209 --dump-frames d --wav ref.wav || fail "reference run"
+"$bin" --headless --frames $((lines + 9)) --dump-frames d --wav ref.wav || fail "reference run"
 
 # The archive: lossless both ways.
 "$bin" --record a.mkv --frames 150 2>err || fail "mkv: $(cat err)"
@@ -37,9 +41,9 @@ done
 
 # For watching: scene two's one-pixel lines survive. The recording starts
 # fifty presentations before them, so they are mid-stream as in a whole
-# run, without encoding the 1150 before at four times the size.
-"$bin" --record w.mp4 --start 1150 --frames 1209 || fail "mp4"
-ffmpeg -hide_banner -loglevel error -i w.mp4 -start_number 1200 -framerate 50 -i d/frame-%05d.ppm -filter_complex \
+# run, without encoding all those before at four times the size.
+"$bin" --record w.mp4 --start $((lines - 50)) --frames $((lines + 9)) || fail "mp4"
+ffmpeg -hide_banner -loglevel error -i w.mp4 -start_number "$lines" -framerate 50 -i d/frame-%05d.ppm -filter_complex \
   "[0:v]select='between(n,50,59)',setpts=N/50/TB,format=rgb24[a];[1:v]scale=iw*4:ih*4:flags=neighbor,format=rgb24,setpts=N/50/TB[b];[a][b]psnr=stats_file=psnr.log" \
   -frames:v 10 -f null - || fail "psnr"
 mean=$(awk '{for (i = 1; i <= NF; i++) if ($i ~ /^psnr_avg:/) { split($i, a, ":"); s += a[2]; n++ } } END { print s / n }' psnr.log)

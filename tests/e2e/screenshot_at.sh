@@ -7,12 +7,14 @@ set -u
 bin=$(realpath "$1")
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
 # Start-up, the first waveform, the last instrument's, mid-scene, the last
 # frame; a repeat and one never reached.
 "$bin" --headless --mute --frames 200 --dump-frames "$tmp/d" \
-  --screenshot-at 200,1,2,97,150,150,201 --screenshot-dir "$tmp/s/new" || fail "exit status $?"
-want="zantrivo-00001.png zantrivo-00002.png zantrivo-00097.png zantrivo-00150.png zantrivo-00200.png"
+  --screenshot-at "200,1,2,$startup,150,150,201" --screenshot-dir "$tmp/s/new" || fail "exit status $?"
+want="zantrivo-00001.png zantrivo-00002.png $(printf 'zantrivo-%05d.png' "$startup") zantrivo-00150.png zantrivo-00200.png"
 got=$(ls "$tmp/s/new" | tr '\n' ' ')
 [ "$got" = "$want " ] || fail "screenshots: $got"
 for f in $want; do

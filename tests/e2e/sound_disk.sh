@@ -21,10 +21,13 @@ wav_complete() {
     [ "$(od -An -tu4 -j40 -N4 "$f" | tr -d ' ')" -eq $((size - 44)) ]
 }
 
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
+
 # 1. Through scene one and scene two into scene three: the noise, then
 #    bars 2, 3 and 4 (about 17 seconds: scenes two on are paced).
-"$bin" --headless --frames 2000 --wav "$tmp/ref.wav" || fail "headless reference run"
-SDL_DISKAUDIOFILE="$tmp/device.raw" "$bin" --frames 1950 --wav "$tmp/real.wav" 2>"$tmp/err"; rc=$?
+"$bin" --headless --frames $((scene3_first + 88)) --wav "$tmp/ref.wav" || fail "headless reference run"
+SDL_DISKAUDIOFILE="$tmp/device.raw" "$bin" --frames $((scene3_first + 38)) --wav "$tmp/real.wav" 2>"$tmp/err"; rc=$?
 [ $rc -eq 0 ] || { cat "$tmp/err"; fail "window run: status $rc"; }
 wav_complete "$tmp/real.wav" || fail "frame limit: WAV header incomplete"
 python3 "$tools/check_bar_order.py" "$tmp/ref.wav" "$tmp/real.wav" "$tmp/device.raw" | tee "$tmp/order.log"

@@ -8,6 +8,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 tools="$here/../../tools"
 fail() { echo "FAIL: $*"; exit 1; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
 # The RIFF and data sizes agree with the file, and the data holds $2 samples.
 check_wav() {
@@ -38,11 +40,11 @@ err=$("$bin" --headless --frames 10 --mute --wav "$tmp/mute.wav" 2>&1); rc=$?
   fail "--mute with --wav: status $rc, said: $err"
 [ ! -e "$tmp/mute.wav" ] || fail "--mute with --wav made a file"
 
-# Presentations 2 to 97 and the first 97 x 882 samples, computed anew.
-"$bin" --headless --frames 97 --dump-frames "$tmp/frames" --wav "$tmp/startup.wav" || fail "start-up run"
+# The start-up's presentations from 2 on and their samples, computed anew.
+"$bin" --headless --frames "$startup" --dump-frames "$tmp/frames" --wav "$tmp/startup.wav" || fail "start-up run"
 python3 "$tools/check_startup.py" "$tmp/frames" "$tmp/startup.wav" > "$tmp/check.log" ||
   { cat "$tmp/check.log"; fail "start-up differs from the independent computation"; }
-grep "presentations 2 .. 97" "$tmp/check.log"
+grep "presentations 2 .. $startup:" "$tmp/check.log"
 
 # Failures: one line, non-zero status.
 err=$("$bin" --headless --frames 5 --wav /dev/full 2>&1 >/dev/null); rc=$?

@@ -10,10 +10,14 @@ bin=$1
 . "$(dirname "$0")/common.bash"
 window_check "$0" "$@"
 "$XCTL" warp 0 0  # keep the pointer off the window, as headless
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
-# Scene two starts at 1162: a run from its start to 1162 is one frame.
-"$bin" --headless --mute --start-scene 2 --frames 1162 --dump-frames "$tmp/s2" || fail "--start-scene 2"
-[ "$(ls "$tmp/s2")" = frame-01162.ppm ] || fail "scene two starts at $(ls "$tmp/s2"), not 1162"
+# Scene two starts at scene2_first: a run from its start to there is one
+# frame.
+"$bin" --headless --mute --start-scene 2 --frames "$scene2_first" --dump-frames "$tmp/s2" || fail "--start-scene 2"
+[ "$(ls "$tmp/s2")" = "$(printf 'frame-%05d.ppm' "$scene2_first")" ] ||
+  fail "scene two starts at $(ls "$tmp/s2"), not $scene2_first"
 
 # F12, then the number of the screenshot it wrote (waiting for it: keys
 # pressed during a seek's fast run are taken after it); false if none.
@@ -47,7 +51,7 @@ for wm in none openbox; do
   start_wm "$wm" || fail "$wm: the window manager did not start"
   shots="$tmp/$wm"
   mkdir -p "$shots"
-  # Paused at presentation 201, in scene one (130 to 1129).
+  # Paused at presentation 201, in scene one (scene1_first to scene1_last).
   "$bin" --mute --keys 200:p --screenshot-at 1 --screenshot-dir "$shots" 2>"$tmp/err" & pid=$!
   wait_window || fail "$wm: no window"
   wait_presented "$shots" 1 || fail "$wm: nothing presented"
@@ -56,9 +60,10 @@ for wm in none openbox; do
   # Right ends the pause there: scene two plays, at 50 frames a second
   # (15 s), until 'p' holds one of its frames.
   press Right
-  wait_for 300 shot_at_least 1162 || fail "$wm: after Right, no frame of scene two came (the last is $n)"
+  wait_for 300 shot_at_least "$scene2_first" || fail "$wm: after Right, no frame of scene two came (the last is $n)"
   n=$(hold) || fail "$wm: 'p' did not hold the show after Right"
-  [ "$n" -ge 1162 ] && [ "$n" -lt 1912 ] || fail "$wm: after Right the held frame is $n, not in scene two (1162 to 1911)"
+  [ "$n" -ge "$scene2_first" ] && [ "$n" -le "$scene2_last" ] ||
+    fail "$wm: after Right the held frame is $n, not in scene two ($scene2_first to $scene2_last)"
   as_headless "$n"
   echo "ok: $wm: Right from a pause in scene one, then 'p' and F12: frame $n, as headless"
 
@@ -67,7 +72,7 @@ for wm in none openbox; do
   press p
   press Home
   n=$(hold) || fail "$wm: 'p' did not hold the show after Home"
-  [ "$n" -lt 1162 ] || fail "$wm: after Home the held frame is $n, not before scene two"
+  [ "$n" -lt "$scene2_first" ] || fail "$wm: after Home the held frame is $n, not before scene two"
   as_headless "$n"
   echo "ok: $wm: Home, then 'p' and F12: frame $n, as headless"
 

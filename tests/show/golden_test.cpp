@@ -25,7 +25,7 @@
 #include "show_harness.hpp"
 
 namespace {
-constexpr int64_t presentations = 97 + 2 * 4846;  // start-up and two cycles
+const int64_t presentations = show_startup_presentations + 2 * show_cycle_presentations();  // start-up and two cycles
 // The ranges' length: hashing, not playing, is most of a case's time.
 constexpr int64_t range_length = 2500;
 

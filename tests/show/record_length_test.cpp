@@ -13,12 +13,12 @@ TEST(ShowRecordLength, StartUpAndOneCycle) {
     else counts.push_back(g_show.timer->frame_count);
   };
   ASSERT_EQ(run_show(headless_options(show_record_presentations() + 2), &probe), 0);
-  EXPECT_EQ(startup, 97);
+  EXPECT_EQ(startup, show_startup_presentations);
   ASSERT_EQ(int64_t(counts.size()), show_record_presentations() + 2 - startup);
-  // The cycle's 4750 scene frames are counted 0 to 4749; the next cycle
-  // opens with a grey fade, which repeats the count.
+  // The cycle's scene frames are counted from 0; the next cycle opens with
+  // a grey fade, which repeats the count.
   const size_t last = size_t(show_record_presentations() - startup - 1);
-  EXPECT_EQ(counts[last], 4749);
-  EXPECT_EQ(counts[last + 1], 4750);
-  EXPECT_EQ(counts[last + 2], 4750);
+  EXPECT_EQ(counts[last], cycle_scene_frames() - 1);
+  EXPECT_EQ(counts[last + 1], cycle_scene_frames());
+  EXPECT_EQ(counts[last + 2], cycle_scene_frames());
 }

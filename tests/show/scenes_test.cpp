@@ -14,20 +14,18 @@
 namespace {
 constexpr uint32_t seed = 1158689141u;
 
-// Presentations of a keyless run: 1 start-up frame and 96 instrument
-// frames, then each scene's grey fade (where it has one) and its frames.
-constexpr int64_t startup = 97;
-constexpr int64_t scene_one_first = startup + 32 + 1;        // 130
-constexpr int64_t scene_one_last = scene_one_first + 999;    // 1129
-constexpr int64_t scene_two_fade = scene_one_last + 1;       // 1130
-constexpr int64_t scene_two_first = scene_two_fade + 32;     // 1162
-constexpr int64_t scene_two_last = scene_two_first + 749;    // 1911
-constexpr int64_t scene_three_first = scene_two_last + 1;    // 1912
-constexpr int64_t scene_three_last = scene_three_first + 749;  // 2661
-constexpr int64_t scene_four_last = scene_three_last + 32 + 750;  // 3443
-constexpr int64_t scene_five_first = scene_four_last + 1;     // 3444
-constexpr int64_t scene_five_last = scene_five_first + 1499;  // 4943
-constexpr int64_t cycle = 32 + 1000 + 32 + 750 + 750 + 32 + 750 + 1500;
+// Presentations of a keyless run, from the scene table: the start-up,
+// then each scene's grey fade (where it has one) and its frames.
+const int64_t startup = show_startup_presentations;
+const int64_t scene_one_first = scene_first(0);
+const int64_t scene_one_last = scene_last(0);
+const int64_t scene_two_fade = scene_one_last + 1;
+const int64_t scene_two_last = scene_last(1);
+const int64_t scene_three_first = scene_first(2);
+const int64_t scene_three_last = scene_last(2);
+const int64_t scene_four_last = scene_last(3);
+const int64_t scene_five_first = scene_first(4);
+const int64_t cycle = show_cycle_presentations();
 
 // Runs the show and keeps the generator state at chosen presentations,
 // with whatever `look` wants to know of the show at that moment.
@@ -58,11 +56,11 @@ TEST(Scenes, SharedGeneratorAtTheSceneBoundaries) {
       {scene_two_last, 232293},             // scene three's set-up starts here
       {scene_three_last, 238339},           // scene four's set-up starts here
       {scene_four_last, 614408},            // scene five's set-up starts here
-      {scene_five_last + cycle - 1500, 995419},  // and in the second cycle
+      {scene_four_last + cycle, 995419},    // and in the second cycle
   };
   std::vector<int64_t> at;
   for (auto [p, n] : expected) at.push_back(p);
-  const auto states = states_at(at, scene_five_last + cycle - 1500);
+  const auto states = states_at(at, scene_four_last + cycle);
   for (auto [p, n] : expected) EXPECT_EQ(draws_between(seed, states.at(p)), n) << "presentation " << p;
 }
 
@@ -170,7 +168,7 @@ TEST(Scenes, TwoRunsPresentTheSameFrames) {
       for (int i = 0; i < 256 * 256; ++i) d = (d ^ px[i]) * 0x100000001B3ull;
       out.push_back(d);
     };
-    EXPECT_EQ(run_show(headless_options(scene_three_first + 750 + 32 + 750), &probe), 0);
+    EXPECT_EQ(run_show(headless_options(scene_five_first), &probe), 0);
     return out;
   };
   const std::vector<uint64_t> first = digests();

@@ -15,14 +15,17 @@
 
 namespace {
 // Each presented frame by its number (a later one of the same number, after
-// a seek back, in its place) and every sample played, in order.
+// a seek back, in its place) with the frame timer's count as it showed (-1
+// before the timer), and every sample played, in order.
 class Recording : public CaptureSink {
  public:
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override {
     frames[sys_presentations() + 1] = frame_hash(pixels, w, h);
+    counts[sys_presentations() + 1] = g_show.timer ? g_show.timer->frame_count : -1;
   }
   void audio(const int16_t* samples, int32_t count) override { sound.insert(sound.end(), samples, samples + count); }
   std::map<int64_t, uint64_t> frames;
+  std::map<int64_t, int32_t> counts;
   std::vector<int16_t> sound;
 };
 
@@ -51,12 +54,14 @@ struct LateStart {
   int64_t start, frames;
 };
 
-// Scene three of the second cycle starts one cycle after the first's (1912).
-const int64_t second_scene_three = show_cycle_presentations() + 1912;
+// Scene two's first frame; scene three of the second cycle starts one
+// cycle after the first's.
+const int64_t scene_two = scene_first(1);
+const int64_t second_scene_three = show_cycle_presentations() + scene_first(2);
 
 const LateStart late_starts[] = {
-    {"the first frame of scene two", "", 1162, 1200},
-    {"inside scene two's grey fade", "", 1140, 1170},
+    {"the first frame of scene two", "", scene_two, scene_two + 38},
+    {"inside scene two's grey fade", "", scene_two - 22, scene_two + 8},
     {"inside the start-up", "", 40, 140},
     {"the first presentation", "", 1, 60},
     {"the last presentation", "", 1300, 1300},
@@ -91,7 +96,7 @@ class SeekLateStart : public testing::TestWithParam<Script> {};
 
 TEST_P(SeekLateStart, ShowsAndPlaysWhatAWholeRunDoesFromThere) {
   const std::string& keys = GetParam().keys;
-  const Recording w = record(1, show_record_presentations() + 1912, keys);
+  const Recording w = record(1, show_record_presentations() + scene_first(2), keys);
   for (const auto& c : late_starts) {
     if (c.keys != keys) continue;
     SCOPED_TRACE(c.what);
@@ -106,9 +111,21 @@ TEST_P(SeekLateStart, ShowsAndPlaysWhatAWholeRunDoesFromThere) {
 INSTANTIATE_TEST_SUITE_P(, SeekLateStart, testing::ValuesIn(scripts()));
 
 TEST(Seek, EachSceneByNumber) {
-  const Recording whole = record(1, 4943);
+  const Recording whole = record(1, show_record_presentations());
   const std::vector<int64_t> starts = show_scene_starts();
-  ASSERT_EQ(starts, (std::vector<int64_t>{130, 1162, 1912, 2694, 3444}));
+  // Where the run's scenes start by the frame timer: a scene's grey fade
+  // and its first frame show the count of the scene frames before it, and
+  // its second frame counts one more.
+  std::vector<int64_t> counted;
+  int32_t before = 0;
+  for (const Scene* scene : show_scenes) {
+    int64_t last = 0;
+    for (auto [p, count] : whole.counts)
+      if (count == before) last = p;
+    counted.push_back(last);
+    before += scene->frames;
+  }
+  ASSERT_EQ(starts, counted);
   for (int32_t n = 1; n <= int32_t(starts.size()); ++n) {
     SCOPED_TRACE(n);
     PlatformOptions o = headless_options(starts[size_t(n) - 1] + 20);
@@ -121,22 +138,25 @@ TEST(Seek, EachSceneByNumber) {
   }
 }
 
-// Space at 500 ends scene one; scene two then starts at 534 (its grey fade
-// is 502 to 533). Each seek key in the script acts at its pump, replaying
-// the keys pumped before the target: what follows the seek is what a run
-// that starts at the target with those keys shows, sound included.
+// Space at 500 ends scene one with presentation 501; scene two's grey fade
+// follows, then its first frame, `two`. Each seek key in the script acts
+// at its pump, replaying the keys pumped before the target: what follows
+// the seek is what a run that starts at the target with those keys shows,
+// sound included.
 TEST(Seek, SeekKeysReplayTheKeysBeforeTheirTarget) {
-  const struct {
+  struct Case {
     const char* what;
     std::string keys, same_as;
     int64_t target;
-  } cases[] = {
-      {"Left, back to the start of the current scene", "500:space,700:left", "500:space", 534},
-      {"Left undoes a 'w' after the target", "500:space,600:w,700:left", "500:space", 534},
-      {"Left keeps a 'w' before the target", "300:w,500:space,700:left", "300:w,500:space", 534},
-      {"Left early in a scene goes to the one before", "500:space,560:left", "", 130},
-      {"Right, to the next scene's first frame", "500:space,600:right", "500:space", 1284},
-      {"Right from a pause, which it ends", "300:p,301:right", "", 1162},
+  };
+  const int64_t two = 501 + show_fade_frames + 1;
+  const Case cases[] = {
+      {"Left, back to the start of the current scene", "500:space,700:left", "500:space", two},
+      {"Left undoes a 'w' after the target", "500:space,600:w,700:left", "500:space", two},
+      {"Left keeps a 'w' before the target", "300:w,500:space,700:left", "300:w,500:space", two},
+      {"Left early in a scene goes to the one before", "500:space,560:left", "", scene_first(0)},
+      {"Right, to the next scene's first frame", "500:space,600:right", "500:space", two + show_scenes[1]->frames},
+      {"Right from a pause, which it ends", "300:p,301:right", "", scene_first(1)},
       {"Home", "300:w,500:space,800:home", "", 1},
   };
   for (const auto& c : cases) {

@@ -8,8 +8,6 @@
 
 #include "app/command_line.hpp"
 #include "outputs/frame_dump.hpp"
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
 #include "run/system.hpp"
 #include "show/show.hpp"
 
@@ -19,6 +17,18 @@ inline uint64_t frame_hash(const uint32_t* pixels, int32_t w, int32_t h) {
   uint64_t hash = 1469598103934665603ull;
   for (size_t i = 0; i < size_t(w) * size_t(h); ++i) hash = (hash ^ pixels[i]) * 1099511628211ull;
   return hash;
+}
+
+// The first cycle of a keyless run, from the scene table: scene k's (from
+// 0) first frame, after its grey fade, and its last.
+inline int64_t scene_first(size_t k) { return show_scene_starts().at(k); }
+inline int64_t scene_last(size_t k) { return scene_first(k) + show_scenes[k]->frames - 1; }
+// The frames of one cycle that the frame timer counts: the scenes', not
+// the grey fades'.
+inline int32_t cycle_scene_frames() {
+  int32_t n = 0;
+  for (const Scene* scene : show_scenes) n += scene->frames;
+  return n;
 }
 
 struct ShowExit {
@@ -54,9 +64,6 @@ inline int run_show(const PlatformOptions& options, CaptureSink* sink = nullptr,
                     const std::string& dump_dir = "") {
   sys_set_exit_hook([](int status) { throw ShowExit{status}; });
   show_reset();
-  windpy_reset();
-  winkbd_reset();
-  fps_set_clock(nullptr, nullptr);
   if (!sys_start(options)) return -1;
   if (sink) sys_add_sink(sink);
   // Kept past the run, as the run's own sinks are, until the next one.

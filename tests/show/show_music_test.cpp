@@ -44,16 +44,18 @@ TEST(ShowMusic, EachPresentationPlays882SamplesFromThePlayPosition) {
   for (const auto& c : log.chunks) ASSERT_EQ(c.size(), 882u);
   // The start-up frame and the 96 instrument frames hear the noise loop,
   // wrapping at 44 100.
-  for (size_t p = 0; p < 97; ++p)
+  const size_t startup = size_t(show_startup_presentations);
+  for (size_t p = 0; p < startup; ++p)
     for (size_t j = 0; j < 882; ++j)
       ASSERT_EQ(log.chunks[p][j], noise[(p * 882 + j) % 44100]) << "presentation " << p + 1 << " sample " << j;
   // The first bar is replaced before anything presents it; scene one's set-up
-  // starts the second bar at its sample 0 for presentation 98.
+  // starts the second bar at its sample 0 for the first presentation after
+  // the start-up.
   const int16_t* bar = winsnd_samples(g_show.sound_out.get());
-  for (size_t p = 97; p < 100; ++p)
+  for (size_t p = startup; p < 100; ++p)
     for (size_t j = 0; j < 882; ++j)
-      ASSERT_EQ(log.chunks[p][j], bar[(p - 97) * 882 + j]) << "presentation " << p + 1;
-  EXPECT_NE(log.chunks[97], log.chunks[96]);
+      ASSERT_EQ(log.chunks[p][j], bar[(p - startup) * 882 + j]) << "presentation " << p + 1;
+  EXPECT_NE(log.chunks[startup], log.chunks[startup - 1]);
   EXPECT_EQ(g_show.music->instruments->count, 96);
   EXPECT_EQ(g_show.music->counter, 1);  // the second bar's tick is the first counted
 }
@@ -62,8 +64,8 @@ TEST(ShowMusic, InstrumentFramesAsCheckedIndependently) {
   // Digests of presentations that tools/check_startup.py matched pixel for
   // pixel against its own synthesis and drawing.
   AudioLog log;
-  ASSERT_EQ(run_show(headless_options(97), &log), 0);
-  ASSERT_EQ(log.digests.size(), 97u);
+  ASSERT_EQ(run_show(headless_options(show_startup_presentations), &log), 0);
+  ASSERT_EQ(int64_t(log.digests.size()), show_startup_presentations);
   const std::pair<int, uint64_t> frames[] = {
       {2, 0x90979195d1b19f78ull},  {37, 0xf1244b9dda42ed4eull}, {50, 0x88e307970f8a0485ull},
       {77, 0x668cf5d56b8b1b1aull}, {97, 0xb4b3a1c2654bb40dull}};

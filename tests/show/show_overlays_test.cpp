@@ -34,14 +34,6 @@ struct Keeper {
   }
 };
 
-int64_t startup() {
-  int64_t n = 0;
-  FrameProbe p;
-  p.on_frame = [&](int64_t, const uint32_t*) { n += g_show.timer ? 0 : 1; };
-  run_show(headless_options(150), &p);
-  return n;
-}
-
 std::unique_ptr<Image> blank() {
   auto im = img_new();
   img_resize(im.get(), 256, 256);
@@ -85,14 +77,14 @@ std::string hex(uint32_t v, int digits) {
 }  // namespace
 
 TEST(ShowOverlays, RateAndCounterInTheTopLeftCorner) {
-  const int64_t s = startup();
-  const int64_t scene_two = s + 32 + 1000 + 32;  // its first frame is presentation scene_two + 1
+  const int64_t one = scene_first(0);
+  const int64_t scene_two = scene_first(1) - 1;  // its first frame is presentation scene_two + 1
   const int64_t at = scene_two + 40;
-  Keeper keep({s + 32 + 10, at});
-  EXPECT_EQ(run_show(headless_options(at, std::to_string(s + 32 + 5) + ":8"), &keep.probe), 0);
+  Keeper keep({one + 9, at});
+  EXPECT_EQ(run_show(headless_options(at, std::to_string(one + 4) + ":8"), &keep.probe), 0);
 
   // Scene one in the first cycle shows the rate left before it: 0.
-  const Snapshot& first = keep.kept.at(s + 32 + 10);
+  const Snapshot& first = keep.kept.at(one + 9);
   auto want = blank();
   draw_text(want.get(), 0, 0, "00", 0xFFFFFF);  // no logo drawn yet: the font's white
   draw_text(want.get(), 0, 16, hex(uint32_t(first.frame_count), 8), 0xFFFFFF);
@@ -111,8 +103,7 @@ TEST(ShowOverlays, RateAndCounterInTheTopLeftCorner) {
 }
 
 TEST(ShowOverlays, LogoLettersHopAndCycleTheHues) {
-  const int64_t s = startup();
-  const int64_t scene_two = s + 32 + 1000 + 32;
+  const int64_t scene_two = scene_first(1) - 1;
   const std::vector<int64_t> at = {scene_two + 20, scene_two + 77};
   Keeper keep(at);
   // The scroll text off, so the letters stand alone at the bottom.
@@ -135,8 +126,7 @@ TEST(ShowOverlays, LogoLettersHopAndCycleTheHues) {
 }
 
 TEST(ShowOverlays, PointerAtItsPlaceAndOffScreenByDefault) {
-  const int64_t s = startup();
-  const int64_t at = s + 32 + 20;
+  const int64_t at = scene_first(0) + 19;
   auto picture_at = [](const Snapshot& snap, int x0, int y0) {
     const Image& pic = *g_show.pointer_picture;
     for (int y = 0; y < pic.height; ++y)
@@ -171,8 +161,7 @@ TEST(ShowOverlays, PointerAtItsPlaceAndOffScreenByDefault) {
 TEST(ShowOverlays, ScrollBandStaysInRows160To254) {
   // The same run with the scroll text switched off ('1' right after the
   // grey fade, in force from the third frame) differs only in the band.
-  const int64_t s = startup();
-  const int64_t first = s + 32 + 3, last = s + 32 + 1000;
+  const int64_t first = scene_first(0) + 2, last = scene_last(0);
   auto frames = [&](const std::string& keys) {
     std::vector<std::vector<uint32_t>> out;
     FrameProbe probe;
@@ -182,7 +171,7 @@ TEST(ShowOverlays, ScrollBandStaysInRows160To254) {
     EXPECT_EQ(run_show(headless_options(last, keys), &probe), 0);
     return out;
   };
-  const auto with = frames(""), without = frames(std::to_string(s + 32) + ":1");
+  const auto with = frames(""), without = frames(std::to_string(scene_first(0) - 1) + ":1");
   ASSERT_EQ(with.size(), without.size());
   int differing_frames = 0;
   int64_t outside = 0;

@@ -1,26 +1,22 @@
 // The frame template, the scene cycle and the keys, over real headless runs.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <optional>
 
 #include "show_harness.hpp"
 
 namespace {
-struct SceneRow {
-  int32_t frames;
-  bool fade;
-};
-constexpr SceneRow cycle[] = {{1000, true}, {750, true}, {750, false}, {750, true}, {1500, false}};
-
-// The timer's frame counter as each presentation after start-up sees it:
-// fades repeat the count, frames count up, a skipped frame is not counted.
-// `skip` is (scene run, frame number from 1) of a frame ended by Space.
+// The timer's frame counter as each presentation after start-up sees it,
+// scene after scene of the table: fades repeat the count, frames count up,
+// a skipped frame is not counted. `skip` is (scene run, frame number from
+// 1) of a frame ended by Space.
 std::vector<int32_t> model(size_t length, std::optional<std::pair<int, int>> skip = {}) {
   std::vector<int32_t> out;
   int32_t c = 0;
   for (int run = 0; out.size() < length; ++run) {
-    const SceneRow& s = cycle[run % 5];
-    if (s.fade) out.insert(out.end(), 32, c);
+    const Scene& s = *show_scenes[size_t(run) % std::size(show_scenes)];
+    if (s.grey_fade) out.insert(out.end(), size_t(show_fade_frames), c);
     for (int j = 1; j <= s.frames; ++j) {
       out.push_back(c);
       if (skip && skip->first == run && skip->second == j) break;
@@ -59,36 +55,39 @@ int64_t startup_presentations() {
 
 TEST(ShowSpine, CycleOfFiveScenesWithFadesAndCounts) {
   CounterLog log;
-  const int64_t per_cycle = 32 + 1000 + 32 + 750 + 750 + 32 + 750 + 1500;
-  EXPECT_EQ(per_cycle, 4846);
+  const int64_t per_cycle = show_cycle_presentations();
   const int64_t startup = startup_presentations();
   ASSERT_GE(startup, 1);
+  EXPECT_EQ(startup, show_startup_presentations);
   const int64_t total = startup + per_cycle + 40;
   EXPECT_EQ(run_show(headless_options(total), &log.probe), 0);
   EXPECT_EQ(log.startup, startup);
   EXPECT_EQ(log.counts, model(size_t(per_cycle + 40)));
-  EXPECT_EQ(log.counts[size_t(per_cycle)], 4750);  // the counter runs on into the next cycle
+  // The cycle ends on its last scene frame, and the counter runs on into
+  // the next cycle's grey fade.
+  EXPECT_EQ(log.counts[size_t(per_cycle) - 1], cycle_scene_frames() - 1);
+  EXPECT_EQ(log.counts[size_t(per_cycle)], cycle_scene_frames());
 }
 
 TEST(ShowSpine, SpaceEndsTheSceneWithoutCountingThatFrame) {
   const int64_t s = startup_presentations();
   // Pressed after scene one's tenth frame: read and acted on in the eleventh.
   CounterLog log;
-  const std::string keys = std::to_string(s + 32 + 10) + ":space";
+  const std::string keys = std::to_string(scene_first(0) + 9) + ":space";
   EXPECT_EQ(run_show(headless_options(s + 1200, keys), &log.probe), 0);
   EXPECT_EQ(log.counts, model(1200, std::pair{0, 11}));
   EXPECT_EQ(g_show.show_flags & show_skip, 0);
 
   // In the last frame of a scene: the scene ends one step early.
   CounterLog last;
-  const std::string keys2 = std::to_string(s + 32 + 999) + ":space";
+  const std::string keys2 = std::to_string(scene_last(0) - 1) + ":space";
   EXPECT_EQ(run_show(headless_options(s + 1200, keys2), &last.probe), 0);
-  EXPECT_EQ(last.counts, model(1200, std::pair{0, 1000}));
+  EXPECT_EQ(last.counts, model(1200, std::pair{0, show_scenes[0]->frames}));
 }
 
 TEST(ShowSpine, KeysActOneFrameAfterTheirMessage) {
   const int64_t s = startup_presentations();
-  const int64_t k = s + 32 + 10;
+  const int64_t k = scene_first(0) + 9;
   CounterLog log;
   const std::string keys = std::to_string(k) + ":8," + std::to_string(k + 1) + ":8";
   EXPECT_EQ(run_show(headless_options(k + 10, keys), &log.probe), 0);
@@ -100,7 +99,7 @@ TEST(ShowSpine, KeysActOneFrameAfterTheirMessage) {
 
 TEST(ShowSpine, PauseHoldsTheFrameAndKeysStillWork) {
   const int64_t s = startup_presentations();
-  const int64_t k = s + 32 + 10;
+  const int64_t k = scene_first(0) + 9;
   const std::string at = std::to_string(k) + ":";
 
   CounterLog log;  // pause, toggle the rate display inside it, resume
@@ -120,13 +119,12 @@ TEST(ShowSpine, PauseHoldsTheFrameAndKeysStillWork) {
 }
 
 TEST(ShowSpine, EscapeFadesThenExits) {
-  const int64_t s = startup_presentations();
-  const int64_t k = s + 32 + 100;
+  const int64_t k = scene_first(0) + 99;
   int64_t presented = 0;
   FrameProbe probe;
   probe.on_frame = [&](int64_t n, const uint32_t*) { presented = n; };
   EXPECT_EQ(run_show(headless_options(-1, std::to_string(k) + ":esc"), &probe), 0);
-  EXPECT_EQ(presented, k + 1 + 32);
+  EXPECT_EQ(presented, k + 1 + show_fade_frames);
   EXPECT_EQ(g_show.show_flags & show_quit, show_quit);
   for (uint32_t p : g_show.screen->pixels) ASSERT_EQ(p, 0u);
 }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "show/show.hpp"
 
 namespace {
 bool parse(std::vector<const char*> args, PlatformOptions& o, std::string& error) {
@@ -225,10 +226,13 @@ TEST(Options, SeekingKeysInAScript) {
   EXPECT_EQ(o.keys[2].vk, 0x24);
 }
 
-// --start-scene becomes its scene's first frame; a start past --frames,
-// a scene the show does not have and both options at once are refused.
+// --start-scene becomes its scene's first frame (the show's, from its scene
+// table); a start past --frames, a scene the show does not have and both
+// options at once are refused.
 TEST(Options, WhereARunStarts) {
-  const std::vector<int64_t> scenes = {130, 1162, 1912};
+  const std::vector<int64_t> scenes = show_scene_starts();
+  const std::string no_such_scene = std::to_string(scenes.size() + 1);
+  const std::string at_three = std::to_string(scenes[2]), before_two = std::to_string(scenes[1] - 1);
   const struct {
     std::vector<const char*> args;
     int64_t start;  // 0: refused
@@ -236,11 +240,11 @@ TEST(Options, WhereARunStarts) {
       {{}, 1},
       {{"--start", "500"}, 500},
       {{"--start", "500", "--frames", "500"}, 500},
-      {{"--start-scene", "1"}, 130},
-      {{"--start-scene", "3", "--frames", "2000"}, 1912},
+      {{"--start-scene", "1"}, scenes[0]},
+      {{"--start-scene", "3", "--frames", at_three.c_str()}, scenes[2]},
       {{"--start", "501", "--frames", "500"}, 0},
-      {{"--start-scene", "4"}, 0},
-      {{"--start-scene", "2", "--frames", "1161"}, 0},
+      {{"--start-scene", no_such_scene.c_str()}, 0},
+      {{"--start-scene", "2", "--frames", before_two.c_str()}, 0},
       {{"--start", "5", "--start-scene", "2"}, 0},
       {{"--start", "500", "--screenshot-at", "500,600"}, 500},
       {{"--start", "500", "--screenshot-at", "600,499"}, 0},

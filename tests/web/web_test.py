@@ -23,6 +23,9 @@ It leaves screenshots of the page in the site's folder, web-page.png,
 web-phone.png and web-seek.png, for a person to look at.
 
 usage: web_test.py --site build-web --native build/zantrivo --golden tests/golden
+                   [--numbers build/tools/show_numbers]
+Where the scenes fall comes from the scene table through show_numbers, by
+default the one beside the native program.
 """
 import argparse
 import hashlib
@@ -44,7 +47,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 from serve_web import make_server  # noqa: E402
 
 ARGS = None
-PRESENTATIONS = 97 + 4846  # the start-up and one full cycle
+# Where the scenes fall (tools/show_numbers.cpp): startup, cycle, record,
+# sceneK_first, sceneK_last; read at the start.
+N = {}
+PRESENTATIONS = None  # the start-up and one full cycle
 # Every command, as in the golden runs: all of its keys fall in one cycle.
 EVERY_COMMAND = ("200:8,300:1,330:1,400:4,430:4,500:w,510:w,520:w,530:w,600:space,700:6,760:5,"
                  "800:b,830:b,860:g,890:g,1500:f,1530:f,1600:o,3000:o,3500:p,3500:p")
@@ -185,8 +191,9 @@ class WebPage(unittest.TestCase):
                         self.assertEqual(wav, hashlib.sha256(f.read()).hexdigest())
     def test_a_late_start_gives_the_native_digests(self):
         want = golden_frames("keyless", PRESENTATIONS)
-        for query, start, last in [("?headless&start=3444&frames=3444", 3444, 3444),
-                                   ("?headless&scene=2&frames=1200", 1162, 1200)]:
+        five, two = N["scene5_first"], N["scene2_first"]
+        for query, start, last in [(f"?headless&start={five}&frames={five}", five, five),
+                                   (f"?headless&scene=2&frames={two + 38}", two, two + 38)]:
             with self.subTest(query):
                 self.open(query)
                 self.browser.wait_for(ENDED, 120, poll=0.2)
@@ -291,7 +298,7 @@ class WebPage(unittest.TestCase):
                 " for (let i = 0; i < d.length; ++i) { h = (Math.imul(h, 31) + d[i]) | 0;"
                 " if ((i & 3) === 3 && d[i] !== 255) opaque = false; }"
                 " return [h, opaque]; })()")
-        b.wait_for("window.zantrivo.presentations > 97", 60)
+        b.wait_for(f"window.zantrivo.presentations > {N['startup']}", 60)
 
         # At least 15 reads, each after a new presentation, until six
         # different pictures have been seen: within 300 presentations (the
@@ -374,9 +381,9 @@ class WebPage(unittest.TestCase):
 
     def test_presentations_come_at_the_target_rate(self):
         # The start-up and scene one, unpaced by the show itself, up to scene
-        # two's set-up after presentation 1129: the page paces them to 50 a
-        # second (more than 40 over a window of 3 s).
-        self.rate_windows("", 40, most=50, before=1129)
+        # two's set-up after scene one's last presentation: the page paces
+        # them to 50 a second (more than 40 over a window of 3 s).
+        self.rate_windows("", 40, most=50, before=N["scene1_last"])
         self.rate_windows("?unpaced", 100)
         self.assertEqual(self.browser.errors(), [])
 
@@ -475,27 +482,28 @@ class WebPage(unittest.TestCase):
         # Where the show stands once `condition` holds, read in the poll
         # that finds it: no later look can have moved on.
         landed = lambda condition: b.wait_for(f"({condition}) && [{at}]", 60)[0]
-        # Scene two (1162 to 1911) is paced: 15 s at 50 frames a second.
+        one, two, three = N["scene1_first"], N["scene2_first"], N["scene3_first"]
+        # Scene two is paced: 15 s at 50 frames a second.
         self.open("?scene=2")
-        self.assertLess(landed(f"{at} >= 1162"), 1400)
-        # Right: scene three's first frame, 1912, and on from there.
+        self.assertLess(landed(f"{at} >= {two}"), two + 238)
+        # Right: scene three's first frame, and on from there.
         b.key("ArrowRight", "ArrowRight", 0x27)
-        self.assertLess(landed(f"{at} >= 1912"), 1912 + 100)
+        self.assertLess(landed(f"{at} >= {three}"), three + 100)
         # Home: the start-up again; Right in scene one, scene two's start.
         b.key("Home", "Home", 0x24)
-        landed(f"{at} < 1162")
-        landed(f"{at} >= 130")
+        landed(f"{at} < {two}")
+        landed(f"{at} >= {one}")
         b.key("ArrowRight", "ArrowRight", 0x27)
-        self.assertLess(landed(f"{at} >= 1162"), 1912)
+        self.assertLess(landed(f"{at} >= {two}"), three)
         # Left within two seconds of scene three's start: back to scene
         # two's. Pressed right after a Right from scene two, it is read at
-        # the first frame after that seek lands on 1912, however busy the
-        # machine; from 150 presentations into scene two, so that the way
-        # back shows.
-        before = landed(f"{at} >= 1162 + 150")
+        # the first frame after that seek lands on scene three, however busy
+        # the machine; from 150 presentations into scene two, so that the
+        # way back shows.
+        before = landed(f"{at} >= {two} + 150")
         b.key("ArrowRight", "ArrowRight", 0x27)
         b.key("ArrowLeft", "ArrowLeft", 0x25)
-        self.assertGreaterEqual(landed(f"{at} < {before}"), 1162)
+        self.assertGreaterEqual(landed(f"{at} < {before}"), two)
         b.call("Input.dispatchMouseEvent", session=True, type="mouseMoved", x=5, y=5)
         # The pointer is read at the next frame.
         count = b.eval("window.zantrivo.presentations")
@@ -506,12 +514,17 @@ class WebPage(unittest.TestCase):
 
 
 def main():
-    global ARGS
+    global ARGS, PRESENTATIONS
     p = argparse.ArgumentParser()
     p.add_argument("--site", required=True)
     p.add_argument("--native", required=True)
     p.add_argument("--golden", required=True)
+    p.add_argument("--numbers")
     ARGS, rest = p.parse_known_args()
+    numbers = ARGS.numbers or os.path.join(os.path.dirname(ARGS.native), "tools", "show_numbers")
+    out = subprocess.run([numbers], capture_output=True, text=True, check=True).stdout
+    N.update((k, int(v)) for k, v in (line.split("=", 1) for line in out.split()))
+    PRESENTATIONS = N["record"]
     unittest.main(argv=[sys.argv[0], "-v", *rest])
 
 

@@ -12,6 +12,8 @@ here=$(dirname "$0")
 in_xvfb "$0" "$@"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"; wine_done' EXIT
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp).
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
 # 1. No device.
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winealsa.drv,winepulse.drv,wineoss.drv=d" zantrivo --frames 150 2>"$tmp/err"; rc=$?
@@ -26,7 +28,7 @@ zantrivo --headless --frames 150 --wav "$tmp/headless.wav" || fail "headless run
 zantrivo --frames 1250 --wav "$tmp/window.wav" 2>"$tmp/err"; rc=$?
 [ $rc -eq 0 ] || fail "device: status $rc ($(cat "$tmp/err"))"
 [ ! -s "$tmp/err" ] || fail "device: said: $(cat "$tmp/err")"
-python3 - "$tmp/device.raw" "$tmp/headless.wav" "$tmp/window.wav" <<'PY' || fail "device: the sound is not the show's"
+python3 - "$tmp/device.raw" "$tmp/headless.wav" "$tmp/window.wav" "$startup" <<'PY' || fail "device: the sound is not the show's"
 import struct, sys
 raw = open(sys.argv[1], "rb").read()
 played = struct.unpack("<%dh" % (len(raw) // 2), raw[:len(raw) // 2 * 2])
@@ -41,7 +43,8 @@ ref, cap = samples(sys.argv[2]), samples(sys.argv[3])
 print("window capture: %d samples (%.1f s)" % (len(cap), len(cap) / 44100))
 assert len(cap) > 44100, "the capture holds less than a second"
 noise = next((i for i, (a, b) in enumerate(zip(cap, ref)) if a != b), len(cap))
-second = ref[97 * 882:97 * 882 + 4410]  # headless, after presentation 97
+startup = int(sys.argv[4])
+second = ref[startup * 882:startup * 882 + 4410]  # headless, after the start-up
 at = next((i for i in range(noise, noise + 44100) if cap[i:i + 4410] == second), None)
 print("window capture: the noise for %d samples, then %s" % (noise, "the second bar at %d" % at if at else "SOMETHING ELSE"))
 assert noise >= 441, "the capture does not begin with the start-up noise"
