@@ -2,9 +2,10 @@
 
 #include "os/signals.hpp"
 #include "platform/frame_timer.hpp"
+#include "platform/backend_top.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/platform_reset.hpp"
-#include "run/present_pacer.hpp"
+#include "run/paced_backend.hpp"
 #include "run/seek.hpp"
 
 #include <algorithm>
@@ -28,7 +29,8 @@ struct SystemState {
   std::deque<BackendEvent> held;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
-  PresentPacer pacer;
+  // The chain the platform modules call: pacing over seeking over `backend`.
+  std::unique_ptr<PacedBackend> top;
   bool presented_since_poll = true;
   bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
@@ -101,16 +103,20 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
-  if (sys.backend) seek_start(sys.backend.get(), sys.options);
+  if (sys.backend) {
+    const bool paces = !sys.options.headless && !sys.options.unpaced;
+    sys.top = std::make_unique<PacedBackend>(seek_start(sys.backend.get(), sys.options), paces);
+    backend_top_set(sys.top.get());
+  }
   return sys.backend != nullptr;
 }
 
 const PlatformOptions& sys_options() { return sys.options; }
-Backend* sys_backend() { return seek_backend(sys.backend.get()); }
 
 void sys_reset() {
   if (sys.backend) sys.backend->shutdown();
   seek_reset();
+  backend_top_set(nullptr);
   sys = SystemState{};
   platform_reset();
   fps_set_clock(nullptr, nullptr);
@@ -139,23 +145,8 @@ void sys_capture_audio(const int16_t* samples, int32_t count) {
   sys.played.insert(sys.played.end(), samples, samples + count);
 }
 
-namespace {
-// A seek's fast run is never held to the rate: it must pass at once.
-bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced && !seek_fast(); }
-void wait_for_slot() {
-  if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
-}
-}  // namespace
-
-void sys_pace_presentation() {
-  const bool timed = fps_take_timed_presentation();
-  if (!pacing()) return;
-  if (!timed) wait_for_slot();
-  pacer_presented(sys.pacer, sys.backend->ticks_ms(), fps_presentation_rate());
-}
-
 void sys_pace_frame() {
-  if (pacing()) wait_for_slot();
+  if (sys.top) sys.top->pace_frame();
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
@@ -199,7 +190,7 @@ bool sys_poll_event(BackendEvent& event) {
   }
   if (seek_replay(event, sys.presentations)) return true;
   // F12 is the run's own: written here, it takes no turn of the show's pump.
-  Backend* backend = sys_backend();
+  Backend* backend = sys.top.get();
   while (backend && backend->poll_event(event)) {
     if (event.kind != BackendEvent::screenshot) return seek_take(event, sys.presentations);
     if (sys.screenshot_writer) screenshot();
