@@ -162,10 +162,10 @@ check-web: build-web $(if $(IN_SUITE),build-plain)
 
 windows: all
 	@$(SETUP) run windows
-	cmake --build build -j $(JOBS) --target make_icon xctl show_numbers
+	cmake --build build -j $(JOBS) --target make_icon xctl show_numbers program_help
 	$(MAKE) build-win
-# make_icon, xctl and show_numbers come from build/ (the plain stage's, in
-# the suite).
+# make_icon, xctl, show_numbers and program_help come from build/ (the plain
+# stage's, in the suite).
 build-win: $(if $(IN_SUITE),build-plain)
 	mkdir -p build-win
 	build/tools/make_icon ico build-win/zantrivo.ico.new

@@ -144,10 +144,11 @@ const OptionSpec option_table[] = {
      [](const std::string&, PlatformOptions& o, std::string&) { return o.mute = true; }},
     {"--pointer", "X,Y", option_everywhere, "headless pointer position in the window (default -100,-100)",
      set_pointer},
-    {"--record", "FILE", option_desktop,
+    // Linux's alone: the recorder drives ffmpeg through POSIX pipes.
+    {"--record", "FILE", option_linux,
      "render the show headless into a video or sound file\n({videos}) through\nffmpeg; without --frames, start-up and one cycle",
      set_record},
-    {"--quiet", nullptr, option_desktop, "no progress line while recording",
+    {"--quiet", nullptr, option_linux, "no progress line while recording",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
     {"--screenshot-at", "P,...", option_desktop, "write presentations P, ... as zantrivo-NNNNN.png",
      set_screenshot_at},
@@ -155,9 +156,8 @@ const OptionSpec option_table[] = {
      [](const std::string& v, PlatformOptions& o, std::string& e) {
        return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
      }},
-    {"--scale", "N", option_desktop,
-     "window of 256 N x 256 N pixels, N from 1 to 8; for\n--record, each pixel an N x N block (default 4, 1 for .mkv)",
-     set_scale},
+    {"--scale", "N", option_desktop, "window of 256 N x 256 N pixels, N from 1 to 8", set_scale,
+     "; for\n--record, each pixel an N x N block (default 4, 1 for .mkv)"},
     {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
     {"--unpaced", nullptr, option_everywhere,
@@ -219,26 +219,49 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
   return true;
 }
 
-bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
-                   OptionBuilds build) {
+namespace {
+const OptionSpec* find_option(const std::string& name) {
+  for (size_t k = 0; k < option_count; ++k)
+    if (name == option_table[k].name) return &option_table[k];
+  return nullptr;
+}
+
+// Why `build` refuses an option that only the programs `builds` take.
+std::string elsewhere(const std::string& arg, uint8_t builds, OptionBuilds build) {
+  if (build == option_page) return "option " + arg + " is for the desktop program, not the page";
+  if (build == option_windows && (builds & option_linux))
+    return arg + " is not available on Windows (use the Linux program)";
+  if (builds & option_windows) return "option " + arg + " is for the Windows program, not this one";
+  return "option " + arg + " is for the page, not the desktop program";
+}
+
+enum class Parsed { ok, bad, elsewhere };
+
+Parsed parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error, OptionBuilds build) {
+  const auto refuse = [&error](Parsed why, std::string message) {
+    error = std::move(message);
+    return why;
+  };
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h") arg = "--help";
-    const OptionSpec* spec = nullptr;
-    for (size_t k = 0; k < option_count && !spec; ++k)
-      if (arg == option_table[k].name) spec = &option_table[k];
-    if (!spec) return bad(error, "unknown option '" + arg + "'");
-    if (!(spec->builds & build))
-      return bad(error, "option " + arg + (build == option_page ? " is for the desktop program, not the page"
-                                                                 : " is for the page, not the desktop program"));
+    const OptionSpec* spec = find_option(arg);
+    if (!spec) return refuse(Parsed::bad, "unknown option '" + arg + "'");
+    if (!(spec->builds & build)) return refuse(Parsed::elsewhere, elsewhere(arg, spec->builds, build));
     std::string value;
     if (spec->argument) {
-      if (i + 1 >= argc) return bad(error, "option " + arg + " needs a value");
+      if (i + 1 >= argc) return refuse(Parsed::bad, "option " + arg + " needs a value");
       value = argv[++i];
     }
-    if (!spec->apply(value, out, error)) return false;
+    if (!spec->apply(value, out, error)) return Parsed::bad;
   }
-  return true;
+  return Parsed::ok;
+}
+}  // namespace
+
+bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
+                   OptionBuilds build) {
+  return parse(argc, argv, out, error, build) == Parsed::ok;
 }
 
 bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene_starts, std::string& error) {
@@ -301,19 +324,24 @@ std::string options_usage(OptionBuilds build) {
       help.insert(nl + 1, column, ' ');
     text += head + help + "\n";
   };
+  // Recordings are spoken of only where --record is taken.
+  const bool records = (find_option("--record")->builds & build) != 0;
   for (size_t k = 0; k < option_count; ++k) {
     const OptionSpec& o = option_table[k];
     if (!(o.builds & build)) continue;
     std::string help = o.help;
+    if (records && o.recording_help) help += o.recording_help;
     if (const size_t at = help.find("{videos}"); at != std::string::npos)
       help.replace(at, 8, video_extensions_text());
     entry(spelled(o.name, o.argument), help);
   }
-  text += page ? "\nA repeated parameter takes its last value; parameters that cannot apply\n"
-                 "together (pointer without headless) are refused.\n\nkeys:\n"
-               : "\nA repeated option takes its last value. Options that cannot apply are\n"
-                 "refused with status 2: --scale or --fullscreen with --headless or\n"
-                 "--record, --mute with --wav, --pointer in a window.\n\nkeys:\n";
+  if (page)
+    text += "\nA repeated parameter takes its last value; parameters that cannot apply\n"
+            "together (pointer without headless) are refused.\n\nkeys:\n";
+  else
+    text += std::string("\nA repeated option takes its last value. Options that cannot apply are\n"
+                        "refused with status 2: --scale or --fullscreen with --headless") +
+            (records ? " or\n--record, " : ",\n") + "--mute with --wav, --pointer in a window.\n\nkeys:\n";
   for (size_t k = 0; k < key_count; ++k)
     if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
   return text;
@@ -321,9 +349,11 @@ std::string options_usage(OptionBuilds build) {
 
 int options_read(int argc, const char* const* argv, PlatformOptions& options, OptionBuilds build) {
   std::string error;
-  if (!options_parse(argc, argv, options, error, build)) {
-    // The page shows one line: its address has no --help to point to.
-    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), build == option_page ? "" : "try 'zantrivo --help'\n");
+  if (const Parsed parsed = parse(argc, argv, options, error, build); parsed != Parsed::ok) {
+    // The page shows one line: its address has no --help to point to. Nor
+    // has another program's option, which this one's --help leaves out.
+    const bool hint = build != option_page && parsed == Parsed::bad;
+    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), hint ? "try 'zantrivo --help'\n" : "");
     return 2;
   }
   if (const int status = options_answer(options, build); status >= 0) return status;

@@ -7,8 +7,16 @@
 
 #include "run/options.hpp"
 
-// Which programs take an option: the desktop's, the page's or both.
-enum OptionBuilds : uint8_t { option_desktop = 1, option_page = 2, option_everywhere = 3 };
+// Which programs take an option: the Linux program, the page, the Windows
+// exe, as bits. A program's entry passes its own bit; a table row may
+// hold several.
+enum OptionBuilds : uint8_t {
+  option_linux = 1,
+  option_page = 2,
+  option_windows = 4,
+  option_desktop = option_linux | option_windows,
+  option_everywhere = option_linux | option_page | option_windows,
+};
 
 // One option as the parser, --help and the page's refusal see it.
 struct OptionSpec {
@@ -19,14 +27,17 @@ struct OptionSpec {
   // Stores the value (the argument, or "" for a switch); false with a
   // one-line message.
   bool (*apply)(const std::string& value, PlatformOptions& out, std::string& error);
+  // Appended to help in the programs that take --record: what the option
+  // does to a recording.
+  const char* recording_help = nullptr;
 };
 extern const OptionSpec option_table[];
 extern const size_t option_count;
 
-// Parses argv[1..] for the program `build`; on a bad option returns false
-// with a one-line message.
+// Parses argv[1..] for the program `build`; on a bad option, or one that
+// only other programs take, returns false with a one-line message.
 bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
-                   OptionBuilds build = option_desktop);
+                   OptionBuilds build = option_linux);
 // The options that cannot apply together (a window's options in a headless
 // run, a capture that would be empty): false with a one-line message. Every
 // entry calls it after options_parse and options_answer.
@@ -39,7 +50,7 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
 bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
                            std::string& error);
 // The --help text of the program `build`, made from the table.
-std::string options_usage(OptionBuilds build = option_desktop);
+std::string options_usage(OptionBuilds build = option_linux);
 // The viewer's keys, as --help lists them after the options.
 struct KeySpec {
   const char* key;     // "Space"
@@ -51,10 +62,11 @@ extern const size_t key_count;
 
 // The command line from argv up to the checks that need no file: parses,
 // answers --help and --version, refuses what cannot apply, each failure
-// one line on stderr (the desktop's with a hint to --help under it). The
-// status to end with, or -1 when the run goes on.
+// one line on stderr (the desktop's with a hint to --help under it, but
+// for an option of another program, which its --help does not list
+// either). The status to end with, or -1 when the run goes on.
 int options_read(int argc, const char* const* argv, PlatformOptions& options,
-                 OptionBuilds build = option_desktop);
+                 OptionBuilds build = option_linux);
 // --help and --version are answered at once, on stdout: the status to end
 // with, or -1 when the run goes on.
-int options_answer(const PlatformOptions& options, OptionBuilds build = option_desktop);
+int options_answer(const PlatformOptions& options, OptionBuilds build = option_linux);

@@ -11,7 +11,7 @@
 #include "run/system.hpp"
 
 struct Entry {
-  OptionBuilds build = option_desktop;
+  OptionBuilds build = option_linux;
   // After the options are read, before the start is resolved against
   // them: a build's own defaults or refusals. The status to end with, or -1.
   std::function<int(PlatformOptions&)> prepare;

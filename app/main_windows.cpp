@@ -15,13 +15,8 @@ int main(int argc, char** argv) {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
   Entry entry;
+  // The exe's own options: --record and --quiet are the Linux program's.
+  entry.build = option_windows;
   entry_add_files(entry);
-  // The recorder drives ffmpeg through POSIX pipes and has not been
-  // tested on Windows.
-  entry.prepare = [](PlatformOptions& options) {
-    if (options.record_path.empty()) return -1;
-    std::fprintf(stderr, "zantrivo: --record is not available on Windows (use the Linux program)\n");
-    return 2;
-  };
   entry_run(argc, argv, entry);
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/riff.hpp"
-#include "platform/run.hpp"
+#include "platform/backend_top.hpp"
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
 
@@ -32,7 +32,7 @@ void write_header(WinSnd& w) {
 // device never plays a half-copied bar.
 template <typename Rewrite>
 void restart(WinSnd& w, Rewrite rewrite) {
-  Backend* b = sys_backend();
+  Backend* b = backend_top();
   if (b) b->sound_lock();
   rewrite();
   if (b) {
@@ -63,7 +63,7 @@ std::unique_ptr<WinSnd> winsnd_new() {
   rand15_fill(draws.data(), int32_t(draws.size()));
   for (int32_t i = 0; i < w->length; ++i) riff_put16(data + 2 * i, uint32_t((draws[2 * size_t(i) + 1] & 511) - 255));
   write_header(*w);
-  if (Backend* b = sys_backend()) b->sound_open();
+  if (Backend* b = backend_top()) b->sound_open();
   restart(*w, [] {});
   return w;
 }

@@ -46,7 +46,8 @@ add_custom_target(windows_zip ALL DEPENDS ${ZANTRIVO_ZIP})
 
 # The checks of the exe under Wine (tests/windows/, make test-windows): a
 # prefix of our own first, then one check at a time, as they share its
-# Wine server. They compare with the Linux build beside (build/).
+# Wine server. They compare with the Linux build beside (build/), whose
+# tools they use too (xctl, program_help).
 enable_testing()
 add_test(NAME windows.prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh $<TARGET_FILE:zantrivo>)
 set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine RESOURCE_LOCK wine TIMEOUT 1800)
@@ -56,5 +57,5 @@ foreach(script IN LISTS ZANTRIVO_WINE_CHECKS)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME windows.${name} COMMAND bash ${script} $<TARGET_FILE:zantrivo>)
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 1800
-    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;SHOW_NUMBERS=${CMAKE_SOURCE_DIR}/build/tools/show_numbers")
+    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;SHOW_NUMBERS=${CMAKE_SOURCE_DIR}/build/tools/show_numbers;PROGRAM_HELP=${CMAKE_SOURCE_DIR}/build/tests/program_help")
 endforeach()

@@ -137,6 +137,8 @@ bool outputs_open(const PlatformOptions& options) {
 }
 
 void outputs_attach() {
+  // F12 in a window writes into the screenshot folder outputs_open made.
+  sys_set_screenshot_writer(screenshot_key_write);
   if (outputs.wav) sys_add_sink(outputs.wav.get());
   if (outputs.screenshots) sys_add_sink(outputs.screenshots.get());
   if (outputs.dump) sys_add_sink(outputs.dump.get());

@@ -14,5 +14,5 @@
 int outputs_check(const PlatformOptions& options);
 // Makes the folders and opens the files; false after one line on stderr.
 bool outputs_open(const PlatformOptions& options);
-// Adds every opened output to the run (after sys_start).
+// Adds every opened output to the run (after sys_start), and F12's writer.
 void outputs_attach();

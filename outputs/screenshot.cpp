@@ -26,6 +26,11 @@ bool screenshot_write(const std::string& dir, int64_t presentation, const uint32
   return false;
 }
 
+std::string screenshot_key_write(int64_t presentation, const uint32_t* pixels, int32_t w, int32_t h) {
+  const std::string& dir = sys_options().screenshot_dir;
+  return screenshot_write(dir, presentation, pixels, w, h) ? screenshot_path(dir, presentation) : std::string();
+}
+
 bool screenshot_dir_make(const std::string& dir, std::string& error) {
   return output_make_folder(dir, "screenshot directory", error);
 }

@@ -17,7 +17,10 @@ inline constexpr int32_t numpad0 = 0x60, f1 = 0x70;
 }  // namespace vk
 
 struct BackendEvent {
-  enum Kind { none, close, resized, key_down };
+  // screenshot: the window's screenshot key (F12), one per press. The run
+  // writes the last presented frame for it (system.hpp); the show never
+  // sees the event.
+  enum Kind { none, close, resized, key_down, screenshot };
   Kind kind = none;
   int32_t vk = 0;  // key_down: the virtual-key code (Escape 27, Space 32, '0'-'9', 'A'-'Z')
 };
@@ -63,6 +66,38 @@ class Backend {
 
   // Closes the window and the sound device; called once, at exit.
   virtual void shutdown() = 0;
+};
+
+// A backend over another one, passing every call through: the run's
+// layers (seeking, pacing) override only what they change.
+class BackendLayer : public Backend {
+ public:
+  explicit BackendLayer(Backend* inner) : inner_(inner) {}
+
+  bool set_window_size(int32_t w, int32_t h) override { return inner_->set_window_size(w, h); }
+  void present(const uint32_t* pixels, int32_t w, int32_t h) override { inner_->present(pixels, w, h); }
+  bool poll_event(BackendEvent& event) override { return inner_->poll_event(event); }
+  uint32_t ticks_ms() override { return inner_->ticks_ms(); }
+  void sleep_ms(uint32_t ms) override { inner_->sleep_ms(ms); }
+  bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {
+    return inner_->cursor_pos(sx, sy, wx, wy);
+  }
+  void hide_cursor() override { inner_->hide_cursor(); }
+  bool sound_open() override { return inner_->sound_open(); }
+  void sound_lock() override { inner_->sound_lock(); }
+  void sound_unlock() override { inner_->sound_unlock(); }
+  void sound_loop(const int16_t* samples, int32_t count) override { inner_->sound_loop(samples, count); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
+    inner_->sound_loop_from(samples, count, first);
+  }
+  void sound_stop() override { inner_->sound_stop(); }
+  void shutdown() override { inner_->shutdown(); }
+
+ protected:
+  Backend* inner() const { return inner_; }
+
+ private:
+  Backend* inner_;
 };
 
 struct PlatformOptions;

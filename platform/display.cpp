@@ -1,6 +1,7 @@
 #include "platform/display.hpp"
 
 #include "platform/keyboard.hpp"
+#include "platform/backend_top.hpp"
 #include "platform/run.hpp"
 #include "raster/report.hpp"
 
@@ -31,7 +32,7 @@ void windpy_set_size(Display* display, int32_t width, int32_t height) {
   }
   display->width = width;
   display->height = height;
-  Backend* backend = sys_backend();
+  Backend* backend = backend_top();
   if (!backend || !backend->set_window_size(width, height)) {
     windpy_error();
     return;
@@ -45,8 +46,7 @@ void windpy_show(Display* display, const Image* image) {
     windpy_error();
     return;
   }
-  sys_pace_presentation();
-  sys_backend()->present(image->pixels.data(), image->width, image->height);
+  backend_top()->present(image->pixels.data(), image->width, image->height);
   sys_presented(image->pixels.data(), image->width, image->height);
 }
 
@@ -61,6 +61,7 @@ int window_proc(const BackendEvent& event) {
       pending_key = static_cast<int8_t>(event.vk & 0xFF);
       break;
     case BackendEvent::none:
+    case BackendEvent::screenshot:  // the run's own (sys_poll_event)
       break;
   }
   return 0;

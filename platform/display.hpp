@@ -18,9 +18,9 @@ extern bool windpy_report_on;
 
 std::unique_ptr<Display> windpy_new();
 void windpy_set_size(Display* display, int32_t width, int32_t height);
-// Presents an image of exactly the display's size, in a window or page
-// once its slot at the target rate has come (sys_pace_presentation), then
-// hands it to the run's outputs (system.hpp).
+// Presents an image of exactly the display's size (in a window or page
+// once its slot at the target rate has come: the run's pacing layer),
+// then hands it to the run's outputs (system.hpp).
 void windpy_show(Display* display, const Image* image);
 // Close ends the process with status 0; a size change snaps back to
 // 256 x 256; a key-down keeps its virtual-key code for the keyboard.

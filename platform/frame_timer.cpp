@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/backend_top.hpp"
 #include "platform/run.hpp"
 
 namespace {
@@ -14,13 +15,13 @@ bool unwaited_end = false;        // fps_end not followed by fps_wait (scene one
 double clock_us() {
   uint32_t ms = 0;
   if (ticks_hook) ms = ticks_hook();
-  else if (Backend* b = sys_backend()) ms = b->ticks_ms();
+  else if (Backend* b = backend_top()) ms = b->ticks_ms();
   return double(ms) * 1000.0;
 }
 
 void sleep_ms(uint32_t ms) {
   if (sleep_hook) sleep_hook(ms);
-  else if (Backend* b = sys_backend()) b->sleep_ms(ms);
+  else if (Backend* b = backend_top()) b->sleep_ms(ms);
 }
 
 // Truncation toward zero to 32 bits; out of range gives the integer

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/display.hpp"
-#include "platform/run.hpp"
+#include "platform/backend_top.hpp"
 #include "raster/report.hpp"
 
 bool winptr_report_on = false;
@@ -19,7 +19,7 @@ Pointer* winptr_new() {
     return nullptr;
   }
   if (!the_pointer) the_pointer = std::make_unique<Pointer>();
-  if (Backend* b = sys_backend()) b->hide_cursor();
+  if (Backend* b = backend_top()) b->hide_cursor();
   return the_pointer.get();
 }
 
@@ -28,7 +28,7 @@ void winptr_read(Pointer* pointer) {
     winptr_error();
     return;
   }
-  Backend* b = sys_backend();
+  Backend* b = backend_top();
   int32_t sx = 0, sy = 0, wx = 0, wy = 0;
   if (!b || !b->cursor_pos(sx, sy, wx, wy)) return;
   *pointer = {sx, sy, wx, wy};

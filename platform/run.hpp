@@ -1,5 +1,5 @@
 // What the show and the platform modules ask of the run that hosts them:
-// the backend in use, the pacing of presentations, the count, the events,
+// the pacing between frames, the count, the events,
 // seeking's two signals and the way out of the process. Declared here, at
 // the bottom, and implemented by the run (run/system.cpp, run/seek.cpp),
 // as an engine's I_ layer is by each port: the show never names the run.
@@ -9,18 +9,13 @@
 
 #include "platform/backend.hpp"
 
-// The backend the platform modules use: the real one, or seeking's
-// stand-in during a fast run.
-Backend* sys_backend();
-
-// Presentation pacing, in a window or a page unless --unpaced. The display
-// calls sys_pace_presentation before each presentation: one of the
+// Presentation pacing, in a window or a page unless --unpaced, is the
+// run's layer over the backend (backend_top.hpp): one presentation of the
 // start-up or a fade waits there for its slot; one inside a timed frame is
 // never held, since the show measures that frame. The frame timer calls
 // sys_pace_frame at the start of a frame after one the show did not wait
 // out (scene one): the wait falls between the frames, where nothing is
 // measured.
-void sys_pace_presentation();
 void sys_pace_frame();
 // Called by the display after each successful presentation: capture, the
 // --keys schedule and the --frames limit.

@@ -217,7 +217,7 @@ void seek_scene_begins() {
   if (st.fast && st.target == 0 && st.scenes.size() == st.target_scene) st.target = st.scenes.back();
 }
 
-void seek_start(Backend* live, const PlatformOptions& options) {
+Backend* seek_start(Backend* live, const PlatformOptions& options) {
   seek_reset();
   st.live = live;
   // The headless backend's pointer, which a fast run stands in for.
@@ -228,11 +228,11 @@ void seek_start(Backend* live, const PlatformOptions& options) {
     st.target = options.start;
     st.live_ready = false;
   }
+  return &stand_in;
 }
 
 void seek_reset() { st = SeekState{}; }
 
-Backend* seek_backend(Backend* live) { return live && st.live == live ? &stand_in : live; }
 
 bool seek_fast() { return st.fast; }
 

@@ -28,11 +28,11 @@ inline constexpr int32_t seek_key_home = vk::home, seek_key_left = vk::left, see
 // platform/run.hpp.
 
 // system.cpp's side. `live` is the backend sys_start made; a start later
-// than presentation 1 begins with a fast run.
-void seek_start(Backend* live, const PlatformOptions& options);
+// than presentation 1 begins with a fast run. Returns seeking's layer over
+// it, which stands in for it during a fast run and passes through
+// otherwise.
+Backend* seek_start(Backend* live, const PlatformOptions& options);
 void seek_reset();
-// The backend the platform modules use: the stand-in during a fast run.
-Backend* seek_backend(Backend* live);
 // During a fast run nothing is presented or captured.
 bool seek_fast();
 // Every key event about to reach the show, scripted or the viewer's: it is

@@ -2,9 +2,10 @@
 
 #include "os/signals.hpp"
 #include "platform/frame_timer.hpp"
+#include "platform/backend_top.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/platform_reset.hpp"
-#include "run/present_pacer.hpp"
+#include "run/paced_backend.hpp"
 #include "run/seek.hpp"
 
 #include <algorithm>
@@ -28,11 +29,19 @@ struct SystemState {
   std::deque<BackendEvent> held;
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
-  PresentPacer pacer;
+  // The chain the platform modules call: pacing over seeking over `backend`.
+  std::unique_ptr<PacedBackend> top;
   bool presented_since_poll = true;
   bool idle_pump = false;  // the previous pump found nothing and nothing was presented
   bool exiting = false;
   bool output_failed = false;  // sys_note_failure: the end is not a success
+  // F12's picture: the frame on screen and its presentation number, kept
+  // only in a window whose screenshots have somewhere to go.
+  ScreenshotWriter screenshot_writer = nullptr;
+  bool keep_last = false;
+  std::vector<uint32_t> last;
+  int32_t last_w = 0, last_h = 0;
+  int64_t last_number = 0;
 };
 SystemState sys;
 ExitHook exit_hook = nullptr;
@@ -54,6 +63,22 @@ void hand_over_audio() {
   if (sys.handing.empty()) return;
   for (CaptureSink* s : sys.sinks) s->audio(sys.handing.data(), int32_t(sys.handing.size()));
   sys.handing.clear();
+}
+
+// F12, the same in every window: the frame on screen, named after its
+// presentation. Asked for and not written (nothing presented yet, or the
+// write failed) is an output that failed: one line, the show goes on, and
+// the run ends with status 1.
+void screenshot() {
+  if (sys.last.empty()) {
+    std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
+    sys_note_failure();
+    return;
+  }
+  const std::string path = sys.screenshot_writer(sys.last_number, sys.last.data(), sys.last_w, sys.last_h);
+  if (path.empty()) return;
+  std::printf("zantrivo: wrote %s\n", path.c_str());
+  std::fflush(stdout);
 }
 
 void queue_key(const ScriptedKey& k) {
@@ -78,16 +103,20 @@ bool sys_start(const PlatformOptions& options) {
          sys.options.keys[sys.next_key].after_presentation == 0)
     queue_key(sys.options.keys[sys.next_key++]);
   sys.backend = options.headless ? backend_headless_new(sys.options) : backend_window_new(sys.options);
-  if (sys.backend) seek_start(sys.backend.get(), sys.options);
+  if (sys.backend) {
+    const bool paces = !sys.options.headless && !sys.options.unpaced;
+    sys.top = std::make_unique<PacedBackend>(seek_start(sys.backend.get(), sys.options), paces);
+    backend_top_set(sys.top.get());
+  }
   return sys.backend != nullptr;
 }
 
 const PlatformOptions& sys_options() { return sys.options; }
-Backend* sys_backend() { return seek_backend(sys.backend.get()); }
 
 void sys_reset() {
   if (sys.backend) sys.backend->shutdown();
   seek_reset();
+  backend_top_set(nullptr);
   sys = SystemState{};
   platform_reset();
   fps_set_clock(nullptr, nullptr);
@@ -116,29 +145,22 @@ void sys_capture_audio(const int16_t* samples, int32_t count) {
   sys.played.insert(sys.played.end(), samples, samples + count);
 }
 
-namespace {
-// A seek's fast run is never held to the rate: it must pass at once.
-bool pacing() { return sys.backend && !sys.options.headless && !sys.options.unpaced && !seek_fast(); }
-void wait_for_slot() {
-  if (const uint32_t ms = pacer_wait(sys.pacer, sys.backend->ticks_ms())) sys.backend->sleep_ms(ms);
-}
-}  // namespace
-
-void sys_pace_presentation() {
-  const bool timed = fps_take_timed_presentation();
-  if (!pacing()) return;
-  if (!timed) wait_for_slot();
-  pacer_presented(sys.pacer, sys.backend->ticks_ms(), fps_presentation_rate());
-}
-
 void sys_pace_frame() {
-  if (pacing()) wait_for_slot();
+  if (sys.top) sys.top->pace_frame();
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
   if (!sys.sinks.empty()) hand_over_audio();
-  if (!seek_fast())
+  if (!seek_fast()) {
     for (CaptureSink* s : sys.sinks) s->frame(pixels, w, h);
+    // What a fast run presents is never on screen.
+    if (sys.keep_last) {
+      sys.last.assign(pixels, pixels + size_t(w) * size_t(h));
+      sys.last_w = w;
+      sys.last_h = h;
+      sys.last_number = sys.presentations + 1;
+    }
+  }
   ++sys.presentations;
   sys.presented_since_poll = true;
   const auto& keys = sys.options.keys;
@@ -167,8 +189,12 @@ bool sys_poll_event(BackendEvent& event) {
     return seek_take(event, sys.presentations);
   }
   if (seek_replay(event, sys.presentations)) return true;
-  Backend* backend = sys_backend();
-  if (backend && backend->poll_event(event)) return seek_take(event, sys.presentations);
+  // F12 is the run's own: written here, it takes no turn of the show's pump.
+  Backend* backend = sys.top.get();
+  while (backend && backend->poll_event(event)) {
+    if (event.kind != BackendEvent::screenshot) return seek_take(event, sys.presentations);
+    if (sys.screenshot_writer) screenshot();
+  }
   if (seek_fast() && !sys.options.headless) seek_idle_pump();
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
@@ -216,5 +242,12 @@ void sys_fatal(const std::string& message) {
 }
 
 void sys_note_failure() { sys.output_failed = true; }
+
+void sys_set_screenshot_writer(ScreenshotWriter writer) {
+  sys.screenshot_writer = writer;
+  // Headless, nothing is on screen and no key is F12.
+  sys.keep_last = writer && sys.backend && !sys.options.headless;
+  if (!sys.keep_last) sys.last.clear();
+}
 
 void sys_set_exit_hook(ExitHook hook) { exit_hook = hook; }

@@ -30,6 +30,14 @@ void sys_capture_audio(const int16_t* samples, int32_t count);
 // for outputs that found their wait or write cut short by one.
 void sys_take_signal();
 
+// F12 (BackendEvent::screenshot) in a window: the run keeps the last
+// presented frame and writes it through `writer`, which the outputs set
+// (outputs_attach). The writer names the PNG after `presentation` and
+// returns its path, or "" after its one line on stderr (the failure
+// noted). Without a writer there is nowhere to write, and no frame is kept.
+using ScreenshotWriter = std::string (*)(int64_t presentation, const uint32_t* pixels, int32_t w, int32_t h);
+void sys_set_screenshot_writer(ScreenshotWriter writer);
+
 // An output failed (its one line is already on stderr) but the run goes
 // on: the exit status will not be 0, so nothing is claimed complete.
 void sys_note_failure();

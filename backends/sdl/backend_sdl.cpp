@@ -3,13 +3,11 @@
 // conversion pass) and is shown without vsync: the show and the
 // presentation pacing (present_pacer.hpp) set the rate.
 // The window's own keys live here and never reach the show: F11 and
-// Alt+Enter toggle desktop fullscreen, F12 writes a screenshot. The window
+// Alt+Enter toggle desktop fullscreen; F12 goes to the run as a
+// screenshot event, and the run writes the picture. The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
 #include <SDL.h>
-#include <SDL_syswm.h>
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -26,8 +24,8 @@
 #include "backends/icon.hpp"
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
+#include "backends/sdl/sdl_x11.hpp"
 #include "backends/viewport.hpp"
-#include "outputs/screenshot.hpp"
 #include "platform/backend.hpp"
 #include "platform/sound_loop.hpp"
 #include "run/options.hpp"
@@ -58,38 +56,6 @@ int32_t virtual_key(SDL_Keycode k) {
   }
   if (k >= SDLK_F1 && k <= SDLK_F12) return vk::f1 + (k - SDLK_F1);
   return 0;
-}
-
-// Set once the X server has gone away: nothing may talk to it after that.
-bool display_lost = false;
-
-// Xlib's own handler exits from inside the failed call, and the exit's
-// clean-up would then wait for the server's answer to taking a fullscreen
-// window down, for ever. Ours says so and leaves through sys_exit, which
-// finishes the captures and closes only the sound device.
-int on_display_lost(::Display*) {
-  display_lost = true;
-  sys_fatal("lost the connection to the display");
-}
-
-// Set once another client has destroyed our window (xdotool windowclose,
-// xkill on the window alone): from then on it is closed, as if by its close
-// button. Xlib's own handler would print the error and exit with status 1.
-::Window x11_window = 0;
-::Display* x11_display = nullptr;
-bool window_gone = false;
-XErrorHandler previous_error_handler = nullptr;
-
-// Set while the window and the connection are being taken down.
-bool closing = false;
-
-int on_x_error(::Display* d, XErrorEvent* e) {
-  if (closing) return 0;
-  if (x11_window && e->resourceid == x11_window && (e->error_code == BadWindow || e->error_code == BadDrawable)) {
-    window_gone = true;
-    return 0;
-  }
-  return previous_error_handler ? previous_error_handler(d, e) : 0;
 }
 
 bool env_is(const char* name, const char* value) {
@@ -135,10 +101,7 @@ class SdlBackend final : public Backend {
       std::fprintf(stderr, "zantrivo: cannot open a window: %s\n", error.c_str());
       return false;
     }
-    // Before SDL starts: SDL chains its own handler to the one it finds and
-    // puts that one back when it closes the display, so ours stays in place
-    // for the last errors of the closing connection too.
-    if (!previous_error_handler) previous_error_handler = api->XSetErrorHandler(on_x_error);
+    sdl_x11_install(api);
     // The process's signals are ours (signals.hpp): SDL would turn SIGINT
     // and SIGTERM into a close of the window.
     api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -172,7 +135,7 @@ class SdlBackend final : public Backend {
     api->SDL_EventState(SDL_TEXTINPUT, SDL_IGNORE);
     api->SDL_EventState(SDL_TEXTEDITING, SDL_IGNORE);
     api->SDL_StopTextInput();
-    if (d == "x11") api->XSetIOErrorHandler(on_display_lost);
+    sdl_x11_started(d.c_str());
     return true;
   }
 
@@ -202,8 +165,8 @@ class SdlBackend final : public Backend {
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) window_failed("cannot draw into the window");
       set_icon(icon.get());
-      if (fullscreen_) x11_place_without_wm();
-      watch_x11_window();
+      if (fullscreen_) place_without_wm();
+      sdl_x11_watch(window_);
       if (!fullscreen_) fit_with_frame(w, h);
       if (scale_ < asked_scale_)
         std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
@@ -219,7 +182,7 @@ class SdlBackend final : public Backend {
       texture_ = api->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, w, h);
       tex_w_ = w;
       tex_h_ = h;
-      last_.clear();
+      pictured_ = false;
     }
     return texture_ != nullptr;
   }
@@ -227,15 +190,14 @@ class SdlBackend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
-    // Kept for F12, which names it after the presentation count.
-    last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    pictured_ = true;
     presented_since_poll_ = true;
     redraw();
   }
 
   bool poll_event(BackendEvent& event) override {
     snap_back_when_settled();
-    if (window_gone) {
+    if (sdl_x11_window_gone()) {
       event = BackendEvent{};
       event.kind = BackendEvent::close;
       return true;
@@ -260,23 +222,18 @@ class SdlBackend final : public Backend {
   void sleep_ms(uint32_t ms) override { api->SDL_Delay(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
-    if (!window_ || window_gone) return false;
+    if (!window_ || sdl_x11_window_gone()) return false;
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (api->SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11) {
-      ::Window root = 0, child = 0;
-      int rx = 0, ry = 0, wx = 0, wy = 0;
-      unsigned mask = 0;
-      if (!api->XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rx, &ry, &wx,
-                         &wy, &mask))
-        return false;  // the pointer is on another screen
+    int rx = 0, ry = 0, px = 0, py = 0;
+    bool on_x11 = false;
+    if (sdl_x11_pointer(window_, rx, ry, px, py, on_x11)) {
       sx = rx;
       sy = ry;
-      viewport_to_picture(view(), wx, wy, x, y);
+      viewport_to_picture(view(), px, py, x, y);
       return true;
     }
+    if (on_x11) return false;  // the pointer is on another screen
     int gx = 0, gy = 0, wx = 0, wy = 0;
     api->SDL_GetGlobalMouseState(&gx, &gy);
     api->SDL_GetWindowPosition(window_, &wx, &wy);  // the client area's top left
@@ -335,7 +292,7 @@ class SdlBackend final : public Backend {
       api->SDL_CloseAudioDevice(device_);
       device_ = 0;
     }
-    if (display_lost || window_gone) return;  // nothing left to take down, or no one to ask
+    if (sdl_x11_display_lost() || sdl_x11_window_gone()) return;  // nothing left to take down, or no one to ask
     // Cleared before anything is taken down: should the program end from
     // inside, the destructor's call finds nothing left to do. An X error
     // from the closing connection no longer matters either.
@@ -343,16 +300,13 @@ class SdlBackend final : public Backend {
     SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
     SDL_Window* window = std::exchange(window_, nullptr);
     const bool inited = std::exchange(inited_, false);
-    closing = true;
+    sdl_x11_closing();
     if (texture) api->SDL_DestroyTexture(texture);
     if (renderer) api->SDL_DestroyRenderer(renderer);
     if (window) {
       api->SDL_DestroyWindow(window);
-      // SDL puts Xlib's own handler back before it closes the connection,
-      // and that one ends the program on any late error: collect them here.
-      if (x11_display) api->XSync(x11_display, False);
+      sdl_x11_closed();
     }
-    x11_display = nullptr;  // closed with the connection
     if (inited) api->SDL_Quit();
   }
 
@@ -360,7 +314,6 @@ class SdlBackend final : public Backend {
   bool mute_ = false;
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
-  std::string screenshot_dir_;
 
  private:
   // A window that cannot show the picture (no renderer for the display's
@@ -384,7 +337,7 @@ class SdlBackend final : public Backend {
   // a scale that fitted the work area alone may no longer fit with it.
   void fit_with_frame(int32_t w, int32_t h) {
     int left = 0, right = 0, top = 0, bottom = 0;
-    if (!x11_frame_extents(left, right, top, bottom)) return;
+    if (!sdl_x11_frame_extents(left, right, top, bottom)) return;
     const int display = std::max(0, api->SDL_GetWindowDisplayIndex(window_));
     const int32_t s = fitting_scale(w, h, display, left + right, top + bottom);
     if (s >= scale_) return;
@@ -393,36 +346,12 @@ class SdlBackend final : public Backend {
     api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
   }
 
-  // The frame a window manager put around our window (_NET_FRAME_EXTENTS).
-  bool x11_frame_extents(int& left, int& right, int& top, int& bottom) {
-    if (!x11_display || !x11_window) return false;
-    api->XSync(x11_display, False);
-    const Atom extents = api->XInternAtom(x11_display, "_NET_FRAME_EXTENTS", True);
-    if (extents == None) return false;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    const int rc = api->XGetWindowProperty(x11_display, x11_window, extents, 0, 4, False, XA_CARDINAL, &type,
-                                           &format, &count, &after, &data);
-    const bool ok = rc == Success && type == XA_CARDINAL && format == 32 && count == 4 && data;
-    if (ok) {
-      const auto* v = reinterpret_cast<const long*>(data);
-      left = int(v[0]);
-      right = int(v[1]);
-      top = int(v[2]);
-      bottom = int(v[3]);
-    }
-    if (data) api->XFree(data);
-    return ok;
-  }
-
   // A size change snaps back to 256N once the window manager has settled
   // it; a maximised (or fullscreen) window keeps its size and shows the
   // picture whole-pixel scaled and centred on black, the rest redrawn,
   // so no old frame stays beside it. Restoring snaps back again.
   void snap_back_when_settled() {
-    if (!snap_due_ || !window_ || window_gone || int32_t(api->SDL_GetTicks() - snap_at_) < 0) return;
+    if (!snap_due_ || !window_ || sdl_x11_window_gone() || int32_t(api->SDL_GetTicks() - snap_at_) < 0) return;
     snap_due_ = false;
     const Uint32 flags = api->SDL_GetWindowFlags(window_);
     if (!fullscreen_ && !(flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN))) {
@@ -444,7 +373,7 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
-    if (!texture_ || last_.empty() || window_gone) return;
+    if (!texture_ || !pictured_ || sdl_x11_window_gone()) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
     api->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -453,8 +382,6 @@ class SdlBackend final : public Backend {
     api->SDL_RenderPresent(renderer_);
   }
 
-  // F11, Alt+Enter and F12; true when the key was one of them. Held keys
-  // repeat nothing: one press, one toggle or one file.
   // True when the renderer draws through OpenGL and that OpenGL is a
   // software rasterizer, as on a display server without a GPU.
   bool emulated_gl() {
@@ -472,8 +399,9 @@ class SdlBackend final : public Backend {
     return false;
   }
 
-  // The show's one event for an SDL event, or false for the window's own
-  // keys and repaints, which are done here and never reach the show.
+  // The one event for an SDL event (F12's is the run's, the rest the
+  // show's), or false for the window's own keys and repaints, which are
+  // done here and never reach the show.
   bool translate(const SDL_Event& e, BackendEvent& event) {
     event = BackendEvent{};
     switch (e.type) {
@@ -493,6 +421,11 @@ class SdlBackend final : public Backend {
         }
         break;
       case SDL_KEYDOWN:
+        if (e.key.keysym.sym == SDLK_F12) {
+          if (e.key.repeat) return false;  // held: one press, one file
+          event.kind = BackendEvent::screenshot;
+          break;
+        }
         if (own_key(e.key)) return false;
         event.vk = virtual_key(e.key.keysym.sym);
         if (event.vk) event.kind = BackendEvent::key_down;
@@ -503,15 +436,13 @@ class SdlBackend final : public Backend {
     return true;
   }
 
+  // F11 and Alt+Enter; true when the key was one of them. Held keys
+  // repeat nothing: one press, one toggle.
   bool own_key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
     if (k == SDLK_F11 || (enter && (key.keysym.mod & KMOD_ALT))) {
       if (!key.repeat) set_fullscreen(!fullscreen_);
-      return true;
-    }
-    if (k == SDLK_F12) {
-      if (!key.repeat) screenshot();
       return true;
     }
     return false;
@@ -529,50 +460,21 @@ class SdlBackend final : public Backend {
       api->SDL_SetWindowSize(window_, tex_w_ * scale_, tex_h_ * scale_);
       api->SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
-    x11_place_without_wm();
+    place_without_wm();
     redraw();
   }
 
-  // Notes our X window and its connection: errors about the window tell
-  // that someone else destroyed it; others go on to the handler before ours.
-  void watch_x11_window() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    x11_window = info.info.x11.window;
-    x11_display = info.info.x11.display;
-  }
-
   // SDL asks the window manager for desktop fullscreen and believes it got
-  // it; with no manager on the X server nobody answers, so the window is
-  // moved and sized here: over the display, or back to its centred size.
-  void x11_place_without_wm() {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!api->SDL_GetWindowWMInfo(window_, &info) || info.subsystem != SDL_SYSWM_X11) return;
-    ::Display* d = info.info.x11.display;
-    // An EWMH manager announces itself on the root window. One that died
-    // may have left the property behind: then only SDL's request is made.
-    const Atom check = api->XInternAtom(d, "_NET_SUPPORTING_WM_CHECK", True);
-    if (check != None) {
-      Atom type = None;
-      int format = 0;
-      unsigned long count = 0, after = 0;
-      unsigned char* data = nullptr;
-      const int rc = api->XGetWindowProperty(d, DefaultRootWindow(d), check, 0, 1, False, XA_WINDOW,
-                                        &type, &format, &count, &after, &data);
-      if (data) api->XFree(data);
-      if (rc == Success && type == XA_WINDOW && count == 1) return;
-    }
+  // it; with no manager on an X server nobody answers, so the window is
+  // placed by sdl_x11: over the display, or back to its centred size.
+  void place_without_wm() {
     SDL_Rect r{};
     if (api->SDL_GetDisplayBounds(std::max(0, api->SDL_GetWindowDisplayIndex(window_)), &r) != 0) return;
     if (!fullscreen_) {
       const int w = tex_w_ * scale_, h = tex_h_ * scale_;
       r = SDL_Rect{r.x + (r.w - w) / 2, r.y + (r.h - h) / 2, w, h};
     }
-    api->XMoveResizeWindow(d, info.info.x11.window, r.x, r.y, unsigned(r.w), unsigned(r.h));
-    if (fullscreen_) api->XRaiseWindow(d, info.info.x11.window);
-    api->XSync(d, False);
+    sdl_x11_place_without_wm(window_, r, fullscreen_);
   }
 
   // The program's icon (backends/icon.hpp), the same picture as the
@@ -585,21 +487,6 @@ class SdlBackend final : public Backend {
     if (!surface) return;
     api->SDL_SetWindowIcon(window_, surface);
     api->SDL_FreeSurface(surface);
-  }
-
-  // The last presented frame, named after its presentation: the count has
-  // already moved on past it when the pump runs.
-  void screenshot() {
-    if (last_.empty()) {
-      // Asked for and not written, like any screenshot that fails.
-      std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
-      sys_note_failure();
-      return;
-    }
-    if (screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), tex_w_, tex_h_)) {
-      std::printf("zantrivo: wrote %s\n", screenshot_path(screenshot_dir_, sys_presentations()).c_str());
-      std::fflush(stdout);
-    }
   }
 
   // SDL holds the device lock while this runs, so a bar being rewritten
@@ -616,7 +503,7 @@ class SdlBackend final : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
-  std::vector<uint32_t> last_;  // the last presented frame, tex_w_ x tex_h_
+  bool pictured_ = false;  // the texture holds a presented frame
   bool presented_since_poll_ = true;
   // A size change waits this long for the window manager's word on it:
   // its maximised state comes after the new size.
@@ -642,6 +529,5 @@ std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   b->mute_ = options.mute;
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
-  b->screenshot_dir_ = options.screenshot_dir;
   return b;
 }

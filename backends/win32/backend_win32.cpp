@@ -3,24 +3,22 @@
 // bottom-up picture GDI takes and put on the window with SetDIBitsToDevice,
 // or StretchDIBits when it is scaled (--scale, fullscreen: whole pixels,
 // centred on black). The window's own keys live here and never reach the
-// show: F11 and Alt+Enter toggle borderless fullscreen on the monitor, F12
-// writes a screenshot. Every other key-down, repeats included, becomes one
-// event for the show's pump, in the order it came.
+// show: F11 and Alt+Enter toggle borderless fullscreen on the monitor; F12
+// goes to the run as a screenshot event, and the run writes the picture.
+// Every other key-down, repeats included, becomes one event for the
+// show's pump, in the order it came.
 #include <windows.h>
 #include <mmsystem.h>
 
 #include <cstdio>
 #include <deque>
-#include <string>
 #include <vector>
 
 #include "backends/viewport.hpp"
 #include "backends/win32/sound_player.hpp"
-#include "outputs/screenshot.hpp"
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
 #include "run/options.hpp"
-#include "run/system.hpp"
 
 namespace {
 const char class_name[] = "ZANTRIVO";
@@ -52,7 +50,6 @@ class Win32Backend final : public Backend {
     mute_ = o.mute;
     scale_ = o.scale;
     fullscreen_ = o.fullscreen;
-    screenshot_dir_ = o.screenshot_dir;
     instance_ = GetModuleHandleA(nullptr);
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
@@ -86,7 +83,7 @@ class Win32Backend final : public Backend {
       pic_w_ = w;
       pic_h_ = h;
       bgr_.assign(size_t(w) * size_t(h) * 3, 0);
-      last_.clear();
+      pictured_ = false;
       BITMAPINFOHEADER& b = info_.bmiHeader;
       b = BITMAPINFOHEADER{};
       b.biSize = sizeof b;
@@ -125,27 +122,24 @@ class Win32Backend final : public Backend {
         dst[3 * x + 2] = uint8_t(src[x] >> 16);
       }
     }
-    // Kept for F12, which names it after the presentation count.
-    last_.assign(pixels, pixels + size_t(w) * size_t(h));
+    pictured_ = true;
     presented_since_poll_ = true;
     draw(dc_);
     sound_.hand_over();
   }
 
   bool poll_event(BackendEvent& event) override {
-    if (take(event)) return true;
-    // Two pumps with no presentation between them come from the pause
-    // loop: there an empty pump waits a little for the next message
-    // instead of spinning. A frame's own pump never waits.
+    if (take(event) || pump(event)) return true;
+    // Two empty pumps with no presentation between them come from the
+    // pause loop: there the second waits a little for the next message
+    // instead of spinning. A frame's own pump never waits, nor does the
+    // one the run makes again after F12's event.
     const bool idle = !presented_since_poll_;
     presented_since_poll_ = false;
-    if (pump(event)) return true;
-    if (idle) {
-      sound_.hand_over();
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, idle_wait_ms, QS_ALLINPUT);
-      if (pump(event)) return true;
-    }
-    return false;
+    if (!idle) return false;
+    sound_.hand_over();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, idle_wait_ms, QS_ALLINPUT);
+    return pump(event);
   }
 
   uint32_t ticks_ms() override { return timeGetTime(); }
@@ -323,27 +317,17 @@ class Win32Backend final : public Backend {
   }
 
   // F11 and F12; true when the key was one of them. Held keys repeat
-  // nothing: one press, one toggle or one file.
+  // nothing: one press, one toggle or one screenshot event.
   bool own_key(WPARAM vk, LPARAM lparam) {
     if (vk == VK_F11) {
       if (!repeat(lparam)) set_fullscreen(!fullscreen_);
       return true;
     }
     if (vk == VK_F12) {
-      if (!repeat(lparam)) screenshot();
+      if (!repeat(lparam)) queue(BackendEvent::screenshot);
       return true;
     }
     return false;
-  }
-
-  // The last presented frame, named after its presentation: the count has
-  // already moved on past it when the pump runs.
-  void screenshot() {
-    if (last_.empty()) {
-      std::fprintf(stderr, "zantrivo: cannot write screenshot: nothing presented yet\n");
-      return;
-    }
-    screenshot_write(screenshot_dir_, sys_presentations(), last_.data(), pic_w_, pic_h_);
   }
 
   // Where the picture goes in the client area as it is now.
@@ -361,7 +345,7 @@ class Win32Backend final : public Backend {
     GetClientRect(window_, &c);
     const int cw = c.right - c.left, ch = c.bottom - c.top;
     HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
-    if (last_.empty()) {
+    if (!pictured_) {
       FillRect(dc, &c, black);
       return;
     }
@@ -391,11 +375,10 @@ class Win32Backend final : public Backend {
   bool fullscreen_ = false;
   bool shown_ = false;
   bool sizing_ = false;  // inside our own moves: their WM_SIZE is no snap-back
-  std::string screenshot_dir_;
   int32_t pic_w_ = 0, pic_h_ = 0;
   BITMAPINFO info_{};
-  std::vector<uint8_t> bgr_;     // the conversion buffer, bottom-up BGR
-  std::vector<uint32_t> last_;  // the last presented frame
+  std::vector<uint8_t> bgr_;  // the conversion buffer, bottom-up BGR
+  bool pictured_ = false;     // bgr_ holds a presented frame
   std::deque<BackendEvent> events_;
   bool presented_since_poll_ = true;
   // One frame's time: a key or a close wakes the wait at once, and a

@@ -96,16 +96,22 @@ TEST(Options, BadValuesNameTheOption) {
   }
 }
 
-// One table serves both programs: each takes and lists only its own options.
+const OptionBuilds programs[] = {option_linux, option_windows, option_page};
+
+// One table serves the three programs: each takes and lists only its own
+// options, and the help of one never names another's.
 TEST(Options, EachProgramTakesAndListsItsOwn) {
-  for (const OptionBuilds build : {option_desktop, option_page}) {
+  for (const OptionBuilds build : programs) {
     const std::string usage = options_usage(build);
     for (size_t k = 0; k < option_count; ++k) {
       const OptionSpec& o = option_table[k];
       const bool ours = (o.builds & build) != 0;
       // The page's address spells them as parameters: "frames=N".
       const std::string listed = std::string("  ") + (build == option_page ? o.name + 2 : o.name);
-      EXPECT_EQ(usage.find(listed) != std::string::npos, ours) << o.name;
+      EXPECT_EQ(usage.find(listed) != std::string::npos, ours) << int(build) << " " << o.name;
+      if (!ours && build != option_page) {
+        EXPECT_EQ(usage.find(o.name), std::string::npos) << int(build) << " " << o.name;
+      }
       std::vector<const char*> args = {"zantrivo", o.name};
       const std::string name = o.name;
       if (o.argument)
@@ -116,12 +122,44 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       if (!ours && build == option_page) {
         EXPECT_EQ(error, std::string("option ") + o.name + " is for the desktop program, not the page");
       }
+      if (!ours && build == option_windows) {
+        EXPECT_EQ(error, name + " is not available on Windows (use the Linux program)");
+      }
     }
   }
+  // The recorder is the Linux program's alone; so is what --help says of it.
+  std::string linux_only;
+  for (size_t k = 0; k < option_count; ++k)
+    if (!(option_table[k].builds & option_windows)) linux_only += std::string(" ") + option_table[k].name;
+  EXPECT_EQ(linux_only, " --record --quiet");
+  EXPECT_NE(options_usage(option_linux).find("for\n                     --record, each pixel"), std::string::npos);
+  EXPECT_EQ(options_usage(option_windows).find("record"), std::string::npos);
+}
+
+// The line at the top names the program's options in the table's order,
+// wrapped before 80 columns; the page's address has none.
+TEST(Options, TheUsageLineListsEachProgramsOwn) {
+  for (const OptionBuilds build : {option_linux, option_windows}) {
+    const std::string usage = options_usage(build);
+    const std::string synopsis = usage.substr(0, usage.find("\n\n") + 1);
+    ASSERT_EQ(synopsis.rfind("usage: zantrivo [", 0), 0u) << synopsis;
+    std::string want, got;
+    for (size_t k = 0; k < option_count; ++k)
+      if (option_table[k].builds & build)
+        want += std::string(" [") + option_table[k].name + (option_table[k].argument ? " " : "") +
+                (option_table[k].argument ? option_table[k].argument : "") + "]";
+    for (size_t at = 0, nl; (nl = synopsis.find('\n', at)) != std::string::npos; at = nl + 1) {
+      const std::string line = synopsis.substr(at, nl - at);
+      EXPECT_LE(line.size(), 79u) << line;
+      got += " " + line.substr(line.find('['));
+    }
+    EXPECT_EQ(got, want) << int(build);
+  }
+  EXPECT_EQ(options_usage(option_page).rfind("usage: index.html?PARAMETER&PARAMETER=VALUE...\n\n", 0), 0u);
 }
 
 TEST(Options, HelpListsTheKeysOfEachProgram) {
-  for (const OptionBuilds build : {option_desktop, option_page}) {
+  for (const OptionBuilds build : programs) {
     const std::string usage = options_usage(build);
     const size_t keys = usage.find("\nkeys:\n");
     ASSERT_NE(keys, std::string::npos);
