@@ -9,7 +9,7 @@
 #include "platform/backend.hpp"
 #include "platform/sound_loop.hpp"
 #include "run/options.hpp"
-#include "run/system.hpp"
+#include "run/backend_host.hpp"
 
 namespace {
 constexpr int32_t samples_per_frame = headless_samples_per_presentation;

@@ -8,6 +8,7 @@
 
 #include "platform/backend.hpp"
 #include "platform/run.hpp"
+#include "run/backend_host.hpp"
 #include "run/capture_sink.hpp"
 #include "run/options.hpp"
 
@@ -22,9 +23,6 @@ const PlatformOptions& sys_options();
 void sys_reset();
 
 void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
-// What the sound device played, from any thread (the window's device calls
-// it on its own): queued, and handed to the sinks on the main thread.
-void sys_capture_audio(const int16_t* samples, int32_t count);
 
 // Ends the run now, through sys_exit, if a signal waits (signals.hpp):
 // for outputs that found their wait or write cut short by one.

@@ -2,9 +2,10 @@
 """Checks who may include whom, folder by folder, and that no modules
 include each other round a cycle.
 
-Each folder of the program has a row in FOLDERS: the folders its files may
-include besides its own. A module is a header with its source (the same
-path but for the suffix); it depends on the modules its two files include,
+Each folder of the program has a row in FOLDERS: the folders (or single
+modules of a folder) its files may include besides its own. A module is a
+header with its source (the same path but for the suffix); it depends on
+the modules its two files include,
 and no module may depend on itself through others. Prints one line per
 breach and exits 1, or prints what it checked.
 """
@@ -39,10 +40,12 @@ FOLDERS = {
     "run": {"platform", "os", "raster"},
     # What a run writes: frame dumps, WAV, screenshots, the video, digests.
     "outputs": {"run", "os", "os/web", "platform", "raster"},
-    "backends": {"run", "outputs", "platform", "os", "raster", "assets"},
-    "backends/sdl": {"backends", "run", "outputs", "platform", "os", "raster", "assets"},
-    "backends/win32": {"backends", "run", "outputs", "platform", "os", "raster", "assets"},
-    "backends/web": {"backends", "run", "outputs", "platform", "os", "os/web", "raster", "assets"},
+    # A backend sees of the run only its options and what it may call back.
+    "backends": {"run/options", "run/backend_host", "platform", "os", "raster", "assets"},
+    "backends/sdl": {"backends", "run/options", "run/backend_host", "platform", "os", "raster", "assets"},
+    "backends/win32": {"backends", "run/options", "run/backend_host", "platform", "os", "raster", "assets"},
+    "backends/web": {"backends", "run/options", "run/backend_host", "platform", "os", "os/web", "raster",
+                     "assets"},
     "app": {"run", "outputs", "backends", "platform", "os", "os/posix", "os/web", "show", "raster"},
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([a-z_0-9/]+)\.(?:hpp|h)"', re.M)
@@ -71,7 +74,7 @@ def main():
             where = target.rsplit("/", 1)[0] if "/" in target else ""
             if where not in FOLDERS:
                 continue  # a test's or a tool's own header
-            if where != folder and where not in FOLDERS[folder]:
+            if where != folder and where not in FOLDERS[folder] and target not in FOLDERS[folder]:
                 breaches.append(f"{rel}:{line}: includes {target}, from {where}/, which {folder}/ may not use")
             if target != module:
                 deps.setdefault(target, f"{rel}:{line}")

@@ -29,7 +29,7 @@
 #include "platform/backend.hpp"
 #include "platform/sound_loop.hpp"
 #include "run/options.hpp"
-#include "run/system.hpp"
+#include "run/backend_host.hpp"
 
 namespace {
 // Loaded by the first window; every SDL and Xlib call goes through it.

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "run/system.hpp"
+#include "run/backend_host.hpp"
 
 namespace {
 const SdlApi* api = nullptr;

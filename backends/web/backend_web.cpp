@@ -9,7 +9,7 @@
 #include "os/web/host.hpp"
 #include "platform/backend.hpp"
 #include "run/options.hpp"
-#include "run/system.hpp"
+#include "run/backend_host.hpp"
 
 namespace {
 class WebBackend final : public Backend {

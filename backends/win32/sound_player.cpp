@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "platform/riff.hpp"
-#include "run/system.hpp"
+#include "run/backend_host.hpp"
 
 namespace {
 constexpr uint32_t header_bytes = 44;
