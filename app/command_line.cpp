@@ -8,6 +8,7 @@
 
 #include "outputs/video_format.hpp"
 #include "platform/backend.hpp"
+#include "show/show.hpp"
 
 namespace {
 bool parse_int(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
@@ -102,9 +103,14 @@ bool set_start(const std::string& v, PlatformOptions& o, std::string& e) {
   return whole(v, 1, INT64_MAX, o.start, "--start", "a presentation number from 1", e);
 }
 
+// The one wording for every scene number refused, here and in
+// options_resolve_start.
+std::string scene_range(size_t scenes) { return "a scene number from 1 to " + std::to_string(scenes); }
+
 bool set_start_scene(const std::string& v, PlatformOptions& o, std::string& e) {
   int64_t n = 0;
-  if (!whole(v, 1, INT32_MAX, n, "--start-scene", "a scene number from 1", e)) return false;
+  const int64_t scenes = int64_t(std::size(show_scenes));
+  if (!whole(v, 1, scenes, n, "--start-scene", scene_range(size_t(scenes)).c_str(), e)) return false;
   o.start_scene = int32_t(n);
   return true;
 }
@@ -128,7 +134,7 @@ const OptionSpec option_table[] = {
      "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
      set_start},
     {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
-     set_start_scene},
+     set_start_scene, nullptr, "scene"},
     {"--dump-frames", "DIR", option_desktop, "write every presented frame to DIR/frame-00001.ppm, ...",
      [](const std::string& v, PlatformOptions& o, std::string& e) {
        return non_empty(v, o.dump_dir, "--dump-frames", "a directory", e);
@@ -189,18 +195,77 @@ const KeySpec key_table[] = {
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 
+namespace {
+// Whether an option was given, as options_check sees it: before a
+// recording's own defaults (main_linux.cpp) are set.
+bool given(const PlatformOptions& o, const std::string& name) {
+  if (name == "--headless") return o.headless;
+  if (name == "--record") return !o.record_path.empty();
+  if (name == "--scale") return o.scale_given;
+  if (name == "--fullscreen") return o.fullscreen;
+  if (name == "--unpaced") return o.unpaced;
+  if (name == "--quiet") return o.quiet;
+  if (name == "--mute") return o.mute;
+  if (name == "--wav") return !o.wav_path.empty();
+  if (name == "--pointer") return o.pointer_given;
+  return false;
+}
+
+const OptionSpec* find_option(const std::string& name) {
+  for (size_t k = 0; k < option_count; ++k)
+    if (name == option_table[k].name) return &option_table[k];
+  return nullptr;
+}
+
+bool takes(const char* name, OptionBuilds build) {
+  const OptionSpec* spec = find_option(name);
+  return spec && (spec->builds & build);
+}
+}  // namespace
+
+// The order of --help's sentence and of the checks: the first that
+// applies is the one line said.
+const OptionRefusal option_refusals[] = {
+    {"--scale", {"--headless"}, false, "--scale needs a window or a recording: not with {other}"},
+    {"--fullscreen", {"--headless", "--record"}, false, "--fullscreen needs a window: not with {other}"},
+    {"--unpaced", {"--headless", "--record"}, false, "--unpaced needs a window: not with {other}"},
+    {"--quiet", {"--record"}, true, "--quiet is for recordings: not without --record"},
+    {"--mute", {"--wav"}, false, "--mute with --wav would capture nothing: give one or the other"},
+    {"--pointer", {"--headless", "--record"}, true,
+     "--pointer is for headless runs: in a window the pointer is the mouse's"},
+};
+const size_t option_refusal_count = sizeof option_refusals / sizeof option_refusals[0];
+
 bool options_check(const PlatformOptions& o, std::string& error) {
-  // A recording is headless too; the message names the option given.
-  const char* offscreen = !o.record_path.empty() ? "--record" : o.headless ? "--headless" : nullptr;
-  // A recording's --scale is its block size; a plain headless run has none.
-  if (o.headless && o.record_path.empty() && o.scale_given)
-    return bad(error, "--scale needs a window or a recording: not with --headless");
-  if (offscreen && o.fullscreen) return bad(error, std::string("--fullscreen needs a window: not with ") + offscreen);
-  if (o.mute && !o.wav_path.empty())
-    return bad(error, "--mute with --wav would capture nothing: give one or the other");
-  if (o.pointer_given && !offscreen)
-    return bad(error, "--pointer is for headless runs: in a window the pointer is the mouse's");
+  for (const OptionRefusal& r : option_refusals) {
+    if (!given(o, r.option)) continue;
+    const char* other = nullptr;
+    for (const char* name : r.others)
+      if (name && given(o, name)) {
+        other = name;
+        break;
+      }
+    if (r.without ? other != nullptr : other == nullptr) continue;
+    error = r.message;
+    if (const size_t at = error.find("{other}"); at != std::string::npos) error.replace(at, 7, other);
+    return false;
+  }
   return true;
+}
+
+std::string options_refusals_text(OptionBuilds build) {
+  std::string text;
+  for (const OptionRefusal& r : option_refusals) {
+    if (!takes(r.option, build)) continue;
+    std::string others;
+    for (const char* name : r.others)
+      if (name && takes(name, build)) others += std::string(others.empty() ? "" : " or ") + name;
+    // A rule about an option this program lacks (--quiet without --record
+    // where nothing records) is no rule of its.
+    if (others.empty()) continue;
+    text += std::string(text.empty() ? "" : ", ") + r.option + (r.without ? " without " : " with ") + others;
+  }
+  return options_spelled(text, build);
 }
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {
@@ -220,12 +285,6 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
 }
 
 namespace {
-const OptionSpec* find_option(const std::string& name) {
-  for (size_t k = 0; k < option_count; ++k)
-    if (name == option_table[k].name) return &option_table[k];
-  return nullptr;
-}
-
 // Why `build` refuses an option that only the programs `builds` take.
 std::string elsewhere(const std::string& arg, uint8_t builds, OptionBuilds build) {
   if (build == option_page) return "option " + arg + " is for the desktop program, not the page";
@@ -245,11 +304,19 @@ Parsed parse(int argc, const char* const* argv, PlatformOptions& out, std::strin
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "-h") arg = "--help";
+    // GNU's long form, "--frames=5", beside "--frames 5".
+    std::string value;
+    bool attached = false;
+    if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg.erase(eq);
+      attached = true;
+    }
     const OptionSpec* spec = find_option(arg);
     if (!spec) return refuse(Parsed::bad, "unknown option '" + arg + "'");
     if (!(spec->builds & build)) return refuse(Parsed::elsewhere, elsewhere(arg, spec->builds, build));
-    std::string value;
-    if (spec->argument) {
+    if (!spec->argument && attached) return refuse(Parsed::bad, "option " + arg + " takes no value");
+    if (spec->argument && !attached) {
       if (i + 1 >= argc) return refuse(Parsed::bad, "option " + arg + " needs a value");
       value = argv[++i];
     }
@@ -258,6 +325,24 @@ Parsed parse(int argc, const char* const* argv, PlatformOptions& out, std::strin
   return Parsed::ok;
 }
 }  // namespace
+
+std::string options_spelled(const std::string& text, OptionBuilds build) {
+  if (build != option_page) return text;
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i + 2;
+    if (text.compare(i, 2, "--") == 0)
+      while (end < text.size() && (std::islower(static_cast<unsigned char>(text[end])) || text[end] == '-')) ++end;
+    const OptionSpec* spec = end > i + 2 ? find_option(text.substr(i, end - i)) : nullptr;
+    if (!spec) {
+      out.push_back(text[i++]);
+      continue;
+    }
+    out += spec->page_name ? spec->page_name : spec->name + 2;
+    i = end;
+  }
+  return out;
+}
 
 bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std::string& error,
                    OptionBuilds build) {
@@ -271,8 +356,7 @@ bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene
   const std::string given = std::to_string(by_scene ? int64_t(o.start_scene) : o.start);
   if (by_scene) {
     if (size_t(o.start_scene) > scene_starts.size())
-      return bad(error, "bad value for --start-scene: '" + given + "' (a scene number from 1 to " +
-                            std::to_string(scene_starts.size()) + ")");
+      return bad(error, "bad value for --start-scene: '" + given + "' (" + scene_range(scene_starts.size()) + ")");
     o.start = scene_starts[size_t(o.start_scene) - 1];
   }
   if (o.frames >= 0 && o.start > o.frames)
@@ -287,12 +371,35 @@ bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene
   return true;
 }
 
+namespace {
+// Words into lines of at most `width` columns, each ended by a line feed.
+std::string wrapped(const std::string& text, size_t width) {
+  std::string out, line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string word = text.substr(at, end - at);
+    if (!line.empty() && line.size() + 1 + word.size() > width) {
+      out += line + "\n";
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    at = end + 1;
+  }
+  if (!line.empty()) out += line + "\n";
+  return out;
+}
+}  // namespace
+
 std::string options_usage(OptionBuilds build) {
   // The page's address takes the options as parameters: "frames=N", not
   // "--frames N".
   const bool page = build == option_page;
-  auto spelled = [page](const char* name, const char* argument) {
-    std::string s = page ? name + 2 : name;
+  auto spelled = [page](const OptionSpec& o) {
+    const char* name = o.name;
+    const char* argument = o.argument;
+    std::string s = !page ? name : o.page_name ? o.page_name : name + 2;
     if (argument) {
       s.push_back(page ? '=' : ' ');
       s.append(argument);
@@ -306,7 +413,7 @@ std::string options_usage(OptionBuilds build) {
   for (size_t k = 0; k < option_count && !page; ++k) {
     const OptionSpec& o = option_table[k];
     if (!(o.builds & build)) continue;
-    std::string item = " [" + spelled(o.name, o.argument) + "]";
+    std::string item = " [" + spelled(o) + "]";
     if (line.size() + item.size() > 79) {
       text += "\n" + indent;
       line = indent;
@@ -333,15 +440,16 @@ std::string options_usage(OptionBuilds build) {
     if (records && o.recording_help) help += o.recording_help;
     if (const size_t at = help.find("{videos}"); at != std::string::npos)
       help.replace(at, 8, video_extensions_text());
-    entry(spelled(o.name, o.argument), help);
+    entry(spelled(o), help);
   }
-  if (page)
-    text += "\nA repeated parameter takes its last value; parameters that cannot apply\n"
-            "together (pointer without headless) are refused.\n\nkeys:\n";
-  else
-    text += std::string("\nA repeated option takes its last value. Options that cannot apply are\n"
-                        "refused with status 2: --scale or --fullscreen with --headless") +
-            (records ? " or\n--record, " : ",\n") + "--mute with --wav, --pointer in a window.\n\nkeys:\n";
+  // The refusals from their table, so that the text is what the check does.
+  const std::string notes =
+      page ? "A repeated parameter takes its last value. Parameters that cannot apply are refused: " +
+                 options_refusals_text(build) + "."
+           : "A repeated option takes its last value; --frames=5 is --frames 5, and so on. "
+             "Options that cannot apply are refused with status 2: " +
+                 options_refusals_text(build) + ".";
+  text += "\n" + wrapped(notes, 79) + "\nkeys:\n";
   for (size_t k = 0; k < key_count; ++k)
     if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
   return text;
@@ -353,12 +461,12 @@ int options_read(int argc, const char* const* argv, PlatformOptions& options, Op
     // The page shows one line: its address has no --help to point to. Nor
     // has another program's option, which this one's --help leaves out.
     const bool hint = build != option_page && parsed == Parsed::bad;
-    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), hint ? "try 'zantrivo --help'\n" : "");
+    std::fprintf(stderr, "zantrivo: %s\n%s", options_spelled(error, build).c_str(), hint ? "try 'zantrivo --help'\n" : "");
     return 2;
   }
   if (const int status = options_answer(options, build); status >= 0) return status;
   if (!options_check(options, error)) {
-    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    std::fprintf(stderr, "zantrivo: %s\n", options_spelled(error, build).c_str());
     return 2;
   }
   return -1;

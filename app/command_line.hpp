@@ -30,6 +30,8 @@ struct OptionSpec {
   // Appended to help in the programs that take --record: what the option
   // does to a recording.
   const char* recording_help = nullptr;
+  // The page's name for it, where not the name without "--" ("scene").
+  const char* page_name = nullptr;
 };
 extern const OptionSpec option_table[];
 extern const size_t option_count;
@@ -42,6 +44,24 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 // run, a capture that would be empty): false with a one-line message. Every
 // entry calls it after options_parse and options_answer.
 bool options_check(const PlatformOptions& options, std::string& error);
+// One such rule: `option` refused with any of `others` given, or, with
+// `without`, with none of them. `message` is the line, {other} the first
+// of `others` given. --help states the table (options_refusals_text).
+struct OptionRefusal {
+  const char* option;
+  const char* others[2];
+  bool without;
+  const char* message;
+};
+extern const OptionRefusal option_refusals[];
+extern const size_t option_refusal_count;
+// "--scale with --headless, ..." for the program `build`: the rules about
+// its own options, in its own spelling.
+std::string options_refusals_text(OptionBuilds build);
+// A message in the words of the program `build`: the page's address names
+// its parameters without "--" ("bad value for frames"), the desktop's
+// command line as it is.
+std::string options_spelled(const std::string& text, OptionBuilds build);
 // Parses a --keys list ("12:space,40:8,41:esc").
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error);
 // --start-scene as a presentation, from the first frames of the scenes in

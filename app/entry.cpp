@@ -17,7 +17,8 @@ namespace {
   std::string error;
   if (!options_resolve_start(options, show_scene_starts(), error)) {
     // The desktop's one line has a hint under it; the page shows its own.
-    std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), e.build != option_page ? "try 'zantrivo --help'\n" : "");
+    std::fprintf(stderr, "zantrivo: %s\n%s", options_spelled(error, e.build).c_str(),
+                 e.build != option_page ? "try 'zantrivo --help'\n" : "");
     std::exit(2);
   }
   if (e.check)

@@ -15,8 +15,11 @@ int main(int argc, char** argv) {
   // cycle. The digest list's heading names the key script as it was given.
   static WebDigests digests;
   std::string keys;
-  for (int i = 1; i + 1 < argc; ++i)
-    if (std::string(argv[i]) == "--keys") keys = argv[i + 1];
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--keys" && i + 1 < argc) keys = argv[i + 1];
+    if (arg.rfind("--keys=", 0) == 0) keys = arg.substr(7);
+  }
   Entry entry;
   entry.build = option_page;
   entry.prepare = [](PlatformOptions& options) {

@@ -21,9 +21,6 @@ add_custom_target(zantrivo_icons ALL DEPENDS ${icon_files})
 # The AppStream id, which names the metainfo file; the desktop file keeps
 # the program's own name, as menus and window managers look it up by that.
 set(ZANTRIVO_APP_ID "org.zantrivo.zantrivo")
-# Where the gallery's pictures are published, for the metainfo's screenshot
-# (AppStream takes only web addresses there).
-set(ZANTRIVO_HOMEPAGE "https://zantrivo.example" CACHE STRING "The project's home page")
 configure_file(${CMAKE_SOURCE_DIR}/dist/zantrivo.metainfo.xml.in
   ${CMAKE_BINARY_DIR}/dist/${ZANTRIVO_APP_ID}.metainfo.xml @ONLY)
 

@@ -38,7 +38,12 @@ endfunction()
 
 gzip_into(${root}/share/man/man6/zantrivo.6 ${root}/share/man/man6/zantrivo.6.gz)
 file(REMOVE ${root}/share/man/man6/zantrivo.6)
-gzip_into(${src}/dist/debian/changelog ${doc}/changelog.gz)
+# The entry is signed by the package's maintainer, whoever builds it
+# (package.cmake).
+file(READ ${src}/dist/debian/changelog changelog)
+string(REPLACE "@MAINTAINER@" "${CPACK_ZANTRIVO_MAINTAINER}" changelog "${changelog}")
+file(WRITE ${CPACK_TOPLEVEL_DIRECTORY}/changelog "${changelog}")
+gzip_into(${CPACK_TOPLEVEL_DIRECTORY}/changelog ${doc}/changelog.gz)
 file(COPY_FILE ${src}/dist/debian/copyright ${doc}/copyright)
 file(CHMOD ${doc}/copyright FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 file(REMOVE ${doc}/LICENSE)

@@ -91,8 +91,13 @@ class SdlBackend final : public Backend {
     // Without a display server to talk to there is no window to open; say
     // so before SDL probes its drivers (and they print their own noise).
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if ((!asked || !*asked) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-      std::fprintf(stderr, "zantrivo: no display: DISPLAY is not set (use --headless without a display)\n");
+    // An empty name is no display either: X would try a default one.
+    const char* x_name = std::getenv("DISPLAY");
+    const char* wayland_name = std::getenv("WAYLAND_DISPLAY");
+    const bool x = x_name && *x_name, wayland = wayland_name && *wayland_name;
+    if ((!asked || !*asked) && !x && !wayland) {
+      std::fprintf(stderr, "zantrivo: no display: DISPLAY is %s (use --headless without a display)\n",
+                   x_name ? "empty" : "not set");
       return false;
     }
     std::string error;
@@ -107,12 +112,12 @@ class SdlBackend final : public Backend {
     api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
-      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       // SDL's reason does not say which display it tried; the name does.
-      const char* name = std::getenv("DISPLAY");
-      if (name && *name)
-        std::fprintf(stderr, "zantrivo: cannot open display %s (use --headless without a display)\n", name);
+      if (x || wayland)
+        std::fprintf(stderr, "zantrivo: cannot open display %s (use --headless without a display)\n",
+                     x ? x_name : wayland_name);
       else
         std::fprintf(stderr, "zantrivo: cannot open a display: %s (use --headless without a display)\n",
                      api->SDL_GetError());

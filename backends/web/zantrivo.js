@@ -106,13 +106,14 @@
   fit();
   window.addEventListener('resize', fit);
 
-  // The address as arguments for the native option reader; ?scene=N is
-  // the short form of --start-scene.
+  // The address as arguments for the native option reader, a value
+  // joined to its name ("--frames=5"), so that one given to a switch
+  // (?headless=1) is refused as such; ?scene=N is the page's name for
+  // --start-scene.
   const args = ['zantrivo'];
   const longer = { scene: 'start-scene' };
   for (const [name, value] of new URLSearchParams(location.search)) {
-    args.push(`--${longer[name] || name}`);
-    if (value !== '') args.push(value);
+    args.push(`--${longer[name] || name}${value !== '' ? `=${value}` : ''}`);
   }
   const headless = args.includes('--headless');
 

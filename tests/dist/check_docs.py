@@ -1,12 +1,17 @@
 #!/usr/bin/env python3
 """check_docs.py MAN.txt README.md BIN: the rendered manual page lists every
-option of BIN --help, every key of README's "Keys" table, the sections a
-manual page of a program needs, and BIN's version in its footer."""
+option of BIN --help, every key of README's "Keys" table and of BIN --help,
+the sections a manual page of a program needs, and BIN's version in its
+footer; and --help says what BIN does: every option that takes a value
+takes it after an equals sign too, and every refusal it states is made (one
+line, status 2), as the manual page and README state them."""
+import os
 import re
 import subprocess
 import sys
+import tempfile
 
-man_path, readme_path, binary = sys.argv[1:4]
+man_path, readme_path, binary = sys.argv[1], sys.argv[2], os.path.abspath(sys.argv[3])
 man = open(man_path).read()
 readme = open(readme_path).read()
 problems = []
@@ -49,6 +54,64 @@ named = {k.strip() for head in heads for k in head.split(", ")}
 for key in keys:
     if key not in named:
         problems.append(f"key {key} of README is not under KEYS")
+
+# The keys --help lists (the table's), each under KEYS too.
+help_keys = helped.split("\nkeys:\n", 1)[1] if "\nkeys:\n" in helped else ""
+for line in help_keys.splitlines():
+    head = re.split(r"\s{2,}", line.strip())[0]
+    for key in head.split(", "):
+        if key not in named:
+            problems.append(f"key {key} of --help is not under KEYS")
+        if key not in keys:
+            problems.append(f"key {key} of --help is not in README's key table")
+
+# A value for each option that takes one, as a run would give it.
+SAMPLE = {"--frames": "5", "--start": "2", "--start-scene": "2", "--dump-frames": "d", "--keys": "1:a",
+          "--wav": "w.wav", "--pointer": "1,1", "--record": "x.mp4", "--screenshot-at": "3",
+          "--screenshot-dir": "s", "--scale": "2"}
+with tempfile.TemporaryDirectory() as scratch:
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
+
+    def run(*args):
+        return subprocess.run([binary, *args], capture_output=True, text=True, cwd=scratch, env=env, timeout=120)
+
+    # --option=VALUE is --option VALUE for every option that takes one.
+    for option in re.findall(r"^  (--[a-z-]+) [A-Z]", helped, re.M):
+        if option not in SAMPLE:
+            problems.append(f"no sample value for {option}, which takes one")
+            continue
+        r = run(f"{option}={SAMPLE[option]}", "--help")
+        if r.returncode != 0 or r.stdout != helped:
+            problems.append(f"{option}={SAMPLE[option]} is not taken: status {r.returncode}, {r.stderr.strip()}")
+
+    # "Options that cannot apply are refused with status 2: A with B or C,
+    # D without E, ...": each one is, in one line that names A first.
+    flat = " ".join(helped.split())
+    m = re.search(r"Options that cannot apply are refused with status 2: (.*?)\.(?: |$)", flat)
+    clauses = m.group(1).split(", ") if m else []
+    if len(clauses) < 4:
+        problems.append(f"--help states only these refusals: {clauses}")
+    for clause in clauses:
+        m = re.fullmatch(r"(--[a-z-]+) (with|without) (--[a-z-]+(?: or --[a-z-]+)*)", clause)
+        if not m:
+            problems.append(f"--help's refusal '{clause}' is not 'OPTION with|without OPTION or ...'")
+            continue
+        option, kind, others = m.group(1), m.group(2), m.group(3).split(" or ")
+        with_value = lambda name: [name] + ([SAMPLE[name]] if name in SAMPLE else [])
+        runs = [with_value(option) + with_value(o) for o in others] if kind == "with" else [with_value(option)]
+        for args in runs:
+            r = run(*args, "--frames", "1")
+            lines = r.stderr.splitlines()
+            if r.returncode != 2 or len(lines) != 1 or not lines[0].startswith(f"zantrivo: {option} "):
+                problems.append(f"'{' '.join(args)}' is not refused as --help says: status {r.returncode}, "
+                                f"said {r.stderr.strip()!r}")
+    flat_man = " ".join(man.replace("\u2010", "-").split())
+    flat_readme = " ".join(readme.replace("`", "").split())
+    for clause in clauses:
+        if clause not in flat_man:
+            problems.append(f"the manual page does not state the refusal '{clause}'")
+        if clause not in flat_readme:
+            problems.append(f"README does not state the refusal '{clause}'")
 
 statuses = section(man, "EXIT STATUS")
 for status in ["0", "1", "2", "129", "130", "131", "143"]:

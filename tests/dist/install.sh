@@ -55,10 +55,9 @@ for prefix in /usr/local /opt/zantrivo; do
   grep -q '<launchable type="desktop-id">zantrivo.desktop</launchable>' "$metainfo" || fail "$prefix: metainfo launchable"
   grep -q "<release version=\"$version\"" "$metainfo" || fail "$prefix: metainfo does not name release $version"
   grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "$prefix: no content rating"
-  for shot in $(sed -n 's|.*<image[^>]*>.*/\(docs/gallery/[^<]*\)</image>.*|\1|p' "$metainfo"); do
-    [ -f "$src/$shot" ] || fail "$prefix: the screenshot $shot is not in the repository"
-  done
-  grep -q '<screenshot type="default">' "$metainfo" || fail "$prefix: no default screenshot"
+  # No web site: AppStream's screenshots and home page would be addresses
+  # that lead nowhere.
+  ! grep -nE '\.example\b|https?://|<screenshots?|<url ' "$metainfo" || fail "$prefix: metainfo names a web address"
 
   bin_for_help=$p/bin/zantrivo man_page_ok "$p/share/man/man6/zantrivo.6" "$prefix"
   # man finds the page through the prefix, as it would once installed.

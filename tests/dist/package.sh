@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Debian package that make package built: its fields (version, section,
 # Depends from the library scan plus SDL and Xlib, which are loaded at run
-# time, Recommends), its files, the unpacked show against the golden
+# time, ffmpeg suggested and nothing recommended, no home page or
+# placeholder address), its files, the unpacked show against the golden
 # pictures, the files Debian asks for, and lintian without errors or
 # warnings (its infos are printed).
 #   tests/dist/package.sh BUILD
@@ -20,8 +21,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), the project's is $version"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture)"
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
-[ "$(field Recommends)" = ffmpeg ] || fail "Recommends: $(field Recommends)"
+# ffmpeg serves --record alone: a plain install must not pull it in.
+[ "$(field Suggests)" = ffmpeg ] || fail "Suggests: $(field Suggests)"
+[ -z "$(field Recommends)" ] || fail "Recommends: $(field Recommends), which apt installs by default"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
+# The project has no web site and no address: the package names none that
+# is not so (a placeholder domain, a home page).
+[ -z "$(field Homepage)" ] || fail "Homepage: $(field Homepage)"
 depends=$(field Depends)
 for dep in libsdl2-2.0-0 libx11-6 'libpng16-16 (>=' 'libc6 (>='; do
   [[ ", $depends," == *", $dep"* ]] || fail "Depends lacks $dep: $depends"
@@ -63,6 +69,12 @@ head -n1 "$root/usr/share/doc/zantrivo/copyright" | grep -q '^Format: https://ww
   fail "the copyright file is not machine-readable"
 [ "$(zcat "$root/usr/share/doc/zantrivo/changelog.gz" | head -n1)" = "zantrivo ($version) unstable; urgency=medium" ] ||
   fail "the changelog's first entry is not version $version"
+zcat "$root/usr/share/doc/zantrivo/changelog.gz" | grep -qF -- " -- $(field Maintainer)  " ||
+  fail "the changelog's entry is not signed by the package's maintainer, $(field Maintainer)"
+placeholders=$( { dpkg-deb -f "$deb"; cat "$root/usr/share/doc/zantrivo/copyright" "$root"/usr/share/metainfo/*.xml;
+  zcat "$root/usr/share/doc/zantrivo/changelog.gz"; } | grep -v '^Format: https://www.debian.org/' |
+  grep -niE '\.example\b|https?://' )
+[ -z "$placeholders" ] || fail "the package names addresses that are not the project's: $placeholders"
 
 # lintian says it is not meant to run as root; the infos are kept for the log.
 lintian --display-info --pedantic --fail-on error,warning "$deb" > "$tmp/lintian" 2>&1

@@ -33,6 +33,10 @@ done <<'END'
 --record x.mp4 --fullscreen|--fullscreen needs a window: not with --record
 --headless --mute --wav x.wav|--mute with --wav would capture nothing: give one or the other
 --pointer 5,5 --frames 3|--pointer is for headless runs: in a window the pointer is the mouse's
+--headless --unpaced --frames 3|--unpaced needs a window: not with --headless
+--record x.mp4 --unpaced|--unpaced needs a window: not with --record
+--headless --quiet --frames 3|--quiet is for recordings: not without --record
+--quiet|--quiet is for recordings: not without --record
 END
 [ -z "$(ls -A "$tmp0")" ] || fail "a refused run left: $(ls -A "$tmp0")"
 
@@ -48,6 +52,36 @@ err=$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$bin" --frames 5 2>&
 [ $rc -eq 2 ] || fail "no display: exit $rc, wanted 2"
 [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "no display: more than one line: $err"
 printf '%s' "$err" | grep -q -- "--headless" || fail "no display: message does not mention --headless: $err"
+# Each way of having none says which display and what to do, in one line.
+while IFS='|' read -r display line; do
+  err=$(env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY="$display" "$bin" --frames 5 2>&1 >/dev/null); rc=$?
+  [ $rc -eq 2 ] && [ "$err" = "zantrivo: $line" ] || fail "DISPLAY='$display': status $rc, said: $err"
+done <<'END'
+|no display: DISPLAY is empty (use --headless without a display)
+:65000|cannot open display :65000 (use --headless without a display)
+END
+
+# GNU's --option=value is --option value, its refusals word for word; a
+# switch takes no value.
+for pair in "--frames=0|--frames 0" "--start-scene=0|--start-scene 0" "--keys=x|--keys x" "--scale=9|--scale 9"; do
+  joined=$("$bin" ${pair%|*} 2>&1 >/dev/null); rc=$?
+  apart=$("$bin" ${pair#*|} 2>&1 >/dev/null)
+  [ $rc -eq 2 ] && [ "$joined" = "$apart" ] || fail "'${pair%|*}': status $rc, said: $joined; '${pair#*|}' says: $apart"
+done
+tmp1=$(mktemp -d)
+"$bin" --headless --frames=3 --dump-frames="$tmp1/d" --start-scene=1 --frames=$((scene1_first + 1)) ||
+  fail "--frames=N and the like are refused"
+[ "$(ls "$tmp1/d" | wc -l)" -eq 2 ] || fail "--frames=N from --start-scene=1 dumped $(ls "$tmp1/d" | wc -l) frames"
+rm -rf "$tmp1"
+err=$("$bin" --headless=1 2>&1 >/dev/null); rc=$?
+[ $rc -eq 2 ] && [ "$(printf '%s\n' "$err" | head -n1)" = "zantrivo: option --headless takes no value" ] ||
+  fail "--headless=1: status $rc, said: $err"
+# A scene out of range says the range, too small or too large.
+for n in 0 $((scenes + 1)); do
+  err=$("$bin" --start-scene $n 2>&1 >/dev/null | head -n1)
+  [ "$err" = "zantrivo: bad value for --start-scene: '$n' (a scene number from 1 to $scenes)" ] ||
+    fail "--start-scene $n said: $err"
+done
 
 # A dump directory that cannot be made is an error before anything runs.
 tmp=$(mktemp -d); touch "$tmp/file"

@@ -6,6 +6,12 @@
 #include "show/show.hpp"
 
 namespace {
+bool find_option_argument(const std::string& name) {
+  for (size_t k = 0; k < option_count; ++k)
+    if (name == option_table[k].name) return option_table[k].argument != nullptr;
+  return false;
+}
+
 bool parse(std::vector<const char*> args, PlatformOptions& o, std::string& error) {
   args.insert(args.begin(), "zantrivo");
   return options_parse(int(args.size()), args.data(), o, error);
@@ -106,8 +112,9 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
     for (size_t k = 0; k < option_count; ++k) {
       const OptionSpec& o = option_table[k];
       const bool ours = (o.builds & build) != 0;
-      // The page's address spells them as parameters: "frames=N".
-      const std::string listed = std::string("  ") + (build == option_page ? o.name + 2 : o.name);
+      // The page's address spells them as parameters: "frames=N", "scene=N".
+      const std::string listed =
+          std::string("  ") + (build != option_page ? o.name : o.page_name ? o.page_name : o.name + 2);
       EXPECT_EQ(usage.find(listed) != std::string::npos, ours) << int(build) << " " << o.name;
       if (!ours && build != option_page) {
         EXPECT_EQ(usage.find(o.name), std::string::npos) << int(build) << " " << o.name;
@@ -203,7 +210,12 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--scale", "2", "--fullscreen", "--mute"}, ""},
       {{"--headless", "--pointer", "3,4", "--wav", "a.wav"}, ""},
       {{"--record", "a.mp4", "--pointer", "3,4", "--mute"}, ""},
-      {{"--headless", "--unpaced"}, ""},
+      {{"--headless", "--unpaced"}, "--unpaced needs a window: not with --headless"},
+      {{"--record", "a.mp4", "--unpaced"}, "--unpaced needs a window: not with --record"},
+      {{"--unpaced", "--scale", "2"}, ""},
+      {{"--quiet"}, "--quiet is for recordings: not without --record"},
+      {{"--headless", "--quiet"}, "--quiet is for recordings: not without --record"},
+      {{"--record", "a.mp4", "--quiet"}, ""},
   };
   for (const auto& c : cases) {
     PlatformOptions o;
@@ -252,10 +264,141 @@ TEST(Options, WhereARunStarts) {
   for (const auto& c : cases) {
     PlatformOptions o;
     std::string error;
-    ASSERT_TRUE(parse(c.args, o, error)) << error;
+    // A scene the show does not have is refused as soon as it is read.
+    if (!parse(c.args, o, error)) {
+      EXPECT_EQ(c.start, 0) << error;
+      EXPECT_EQ(error.find('\n'), std::string::npos);
+      continue;
+    }
     const bool ok = options_resolve_start(o, scenes, error);
     EXPECT_EQ(ok, c.start != 0) << (c.args.empty() ? "" : c.args[0]) << ": " << error;
     if (ok) EXPECT_EQ(o.start, c.start);
     else EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+// GNU's long form: "--name=value" is "--name value" for every option that
+// takes a value, and a switch takes none.
+TEST(Options, AValueAfterAnEqualsSign) {
+  const auto same = [](const PlatformOptions& a, const PlatformOptions& b) {
+    std::string keys_a, keys_b;
+    for (const ScriptedKey& k : a.keys) keys_a += std::to_string(k.after_presentation) + ":" + std::to_string(k.vk) + ",";
+    for (const ScriptedKey& k : b.keys) keys_b += std::to_string(k.after_presentation) + ":" + std::to_string(k.vk) + ",";
+    return a.frames == b.frames && a.start == b.start && a.start_scene == b.start_scene && a.dump_dir == b.dump_dir &&
+           keys_a == keys_b && a.wav_path == b.wav_path && a.pointer_x == b.pointer_x && a.pointer_y == b.pointer_y &&
+           a.pointer_given == b.pointer_given && a.record_path == b.record_path &&
+           a.screenshot_at == b.screenshot_at && a.screenshot_dir == b.screenshot_dir && a.scale == b.scale &&
+           a.scale_given == b.scale_given;
+  };
+  int with_values = 0;
+  for (size_t k = 0; k < option_count; ++k) {
+    const OptionSpec& spec = option_table[k];
+    const std::string name = spec.name;
+    PlatformOptions apart, joined;
+    std::string error;
+    if (!spec.argument) {
+      const std::string arg = name + "=1";
+      EXPECT_FALSE(parse({arg.c_str()}, joined, error)) << name;
+      EXPECT_EQ(error, "option " + name + " takes no value");
+      continue;
+    }
+    ++with_values;
+    const std::string value = name == "--record"    ? "a=b.mp4"
+                              : name == "--keys"    ? "1:a,2:space"
+                              : name == "--pointer" ? "-3,4"
+                              : name == "--screenshot-at" ? "4,9"
+                                                    : "3";
+    ASSERT_TRUE(parse({spec.name, value.c_str()}, apart, error)) << name << ": " << error;
+    const std::string arg = name + "=" + value;
+    ASSERT_TRUE(parse({arg.c_str()}, joined, error)) << arg << ": " << error;
+    EXPECT_TRUE(same(apart, joined)) << arg;
+    // An empty value is the option's own refusal, as "--frames ''" is.
+    const std::string empty = name + "=";
+    std::string apart_error;
+    EXPECT_FALSE(parse({empty.c_str()}, joined, error)) << empty;
+    EXPECT_FALSE(parse({spec.name, ""}, apart, apart_error)) << name;
+    EXPECT_EQ(error, apart_error);
+  }
+  EXPECT_GE(with_values, 10);
+  PlatformOptions o;
+  std::string error;
+  EXPECT_FALSE(parse({"--bogus=3"}, o, error));
+  EXPECT_EQ(error, "unknown option '--bogus'");  // the name, as for "--bogus 3"
+  EXPECT_FALSE(parse({"--frames", "=3"}, o, error));
+}
+
+// One mistake, one wording: a scene number out of range says the range
+// whether it is too small or too large.
+TEST(Options, EveryBadSceneNumberSaysTheRange) {
+  const std::string range = "(a scene number from 1 to " + std::to_string(std::size(show_scenes)) + ")";
+  const std::string too_many = std::to_string(std::size(show_scenes) + 1);
+  for (const std::string& n : {std::string("0"), std::string("-1"), too_many, std::string("x")}) {
+    PlatformOptions o;
+    std::string error;
+    EXPECT_FALSE(parse({"--start-scene", n.c_str()}, o, error)) << n;
+    EXPECT_EQ(error, "bad value for --start-scene: '" + n + "' " + range);
+  }
+  // The list the start is resolved from says the same of its own length.
+  PlatformOptions o;
+  std::string error;
+  o.start_scene = 3;
+  EXPECT_FALSE(options_resolve_start(o, {130, 1162}, error));
+  EXPECT_EQ(error, "bad value for --start-scene: '3' (a scene number from 1 to 2)");
+}
+
+// The page's lines name its parameters as its address spells them.
+TEST(Options, ThePagesWords) {
+  const struct {
+    const char* text;
+    const char* page;
+  } cases[] = {
+      {"bad value for --start-scene: '9' (a scene number from 1 to 5)", "bad value for scene: '9' (a scene number from 1 to 5)"},
+      {"--start and --start-scene cannot be used together", "start and scene cannot be used together"},
+      {"option --headless takes no value", "option headless takes no value"},
+      {"--unpaced needs a window: not with --headless", "unpaced needs a window: not with headless"},
+      {"unknown option '--colour'", "unknown option '--colour'"},  // not one of the table's
+      {"bad --keys item '1:--frames'", "bad keys item '1:frames'"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(options_spelled(c.text, option_page), c.page);
+    EXPECT_EQ(options_spelled(c.text, option_linux), c.text);
+  }
+}
+
+// --help states the refusals that options_check makes, each program its
+// own: every rule it states is refused, in the table's words.
+TEST(Options, HelpStatesTheRefusals) {
+  EXPECT_EQ(options_refusals_text(option_linux),
+            "--scale with --headless, --fullscreen with --headless or --record, --unpaced with --headless or "
+            "--record, --quiet without --record, --mute with --wav, --pointer without --headless or --record");
+  EXPECT_EQ(options_refusals_text(option_windows),
+            "--scale with --headless, --fullscreen with --headless, --unpaced with --headless, --mute with --wav, "
+            "--pointer without --headless");
+  EXPECT_EQ(options_refusals_text(option_page), "unpaced with headless, pointer without headless");
+  for (const OptionBuilds build : programs) {
+    std::string usage = options_usage(build);
+    for (char& c : usage)
+      if (c == '\n') c = ' ';
+    EXPECT_NE(usage.find(options_refusals_text(build)), std::string::npos) << int(build);
+  }
+  for (size_t k = 0; k < option_refusal_count; ++k) {
+    const OptionRefusal& r = option_refusals[k];
+    for (const char* other : r.others) {
+      if (!other) continue;
+      std::vector<const char*> args = {r.option};
+      const auto value = [](const std::string& name) {
+        return name == "--record" ? "a.mp4" : name == "--wav" ? "a.wav" : name == "--pointer" ? "1,1" : "2";
+      };
+      if (find_option_argument(r.option)) args.push_back(value(r.option));
+      if (!r.without) {
+        args.push_back(other);
+        if (find_option_argument(other)) args.push_back(value(other));
+      }
+      PlatformOptions o;
+      std::string error;
+      ASSERT_TRUE(parse(args, o, error)) << error;
+      EXPECT_FALSE(options_check(o, error)) << r.option << " " << other;
+      EXPECT_EQ(error.find(r.option), 0u) << error;
+    }
   }
 }

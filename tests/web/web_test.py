@@ -31,6 +31,8 @@ import argparse
 import hashlib
 import json
 import os
+import re
+import socket
 import subprocess
 import sys
 import tempfile
@@ -211,6 +213,12 @@ class WebPage(unittest.TestCase):
                 self.assertEqual(b.errors(), [])
 
     def test_a_bad_address_gets_the_native_option_readers_line(self):
+        # In the address's words: its parameters are named without "--",
+        # --start-scene as scene.
+        table = set(re.findall(r"^  (--[a-z-]+)", native("--help").stdout, re.M))
+        page_words = lambda line: re.sub(
+            r"--[a-z-]+", lambda m: ("scene" if m.group(0) == "--start-scene" else m.group(0)[2:])
+            if m.group(0) in table else m.group(0), line)
         cases = [
             ("?headless&frames=abc", ["--headless", "--frames", "abc"]),
             ("?frames=0", ["--frames", "0"]),
@@ -220,13 +228,18 @@ class WebPage(unittest.TestCase):
             ("?pointer=3,4", ["--pointer", "3,4"]),  # refused: the page's pointer is the mouse's
             ("?start=0", ["--start", "0"]),
             ("?scene=6", ["--start-scene", "6"]),
+            ("?scene=0", ["--start-scene", "0"]),
+            ("?scene=9", ["--start-scene", "9"]),
+            ("?headless=1", ["--headless=1"]),  # a switch takes no value
+            ("?headless&unpaced", ["--headless", "--unpaced"]),
             ("?headless&start=300&frames=200", ["--headless", "--start", "300", "--frames", "200"]),
         ]
         for query, argv in cases:
             with self.subTest(query):
                 r = native(*argv)
                 self.assertEqual(r.returncode, 2)
-                line = r.stderr.splitlines()[0]
+                line = page_words(r.stderr.splitlines()[0])
+                self.assertNotIn("--start-scene", line)
                 self.open(query)
                 self.browser.wait_for(ENDED, 30)
                 self.assertEqual(self.browser.eval("window.zantrivo.state"), "failed")
@@ -393,7 +406,8 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.browser.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
         text = self.browser.eval("document.getElementById('output').textContent")
         self.assertTrue(text.startswith("usage: index.html?"), text)
-        for listed in ("  headless", "  frames=N", "  keys=SPEC", "  unpaced", "\nkeys:\n", "  Space"):
+        for listed in ("  headless", "  frames=N", "  keys=SPEC", "  unpaced", "  scene=N", "\nkeys:\n", "  Space",
+                       "unpaced with headless"):
             self.assertIn(listed, text)
         for unlisted in ("--", "dump-frames", "scale", "record", "wav", "F11", "F12"):
             self.assertNotIn(unlisted, text)
@@ -511,6 +525,51 @@ class WebPage(unittest.TestCase):
         b.screenshot(os.path.join(ARGS.site, "web-seek.png"))
         self.assertEqual(b.eval("window.zantrivo.state"), "running")
         self.assertEqual(b.errors(), [])
+
+
+class Server(unittest.TestCase):
+    """scripts/serve_web.py itself: its command line and its connections."""
+
+    SCRIPT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts", "serve_web.py")
+
+    def test_a_bad_command_line_is_one_line(self):
+        with tempfile.TemporaryDirectory() as empty:
+            cases = [  # arguments, the line after "serve_web.py: "
+                ([ARGS.site, "abc"], "bad port 'abc' (a whole number from 0 to 65535)"),
+                ([ARGS.site, "70000"], "bad port '70000' (a whole number from 0 to 65535)"),
+                ([ARGS.site, "-1"], "bad port '-1' (a whole number from 0 to 65535)"),
+                (["/nonexistent", "8151"],
+                 "/nonexistent: not a build of the page (no folder; make web builds build-web)"),
+                ([empty, "0"], f"{empty}: not a build of the page (no index.html in it; make web builds build-web)"),
+                ([], "usage: serve_web.py DIR [PORT]   (127.0.0.1 only; PORT 0 picks a free one)"),
+            ]
+            for args, line in cases:
+                with self.subTest(args):
+                    r = subprocess.run([sys.executable, self.SCRIPT, *args], capture_output=True, text=True,
+                                       timeout=60)
+                    self.assertEqual(r.returncode, 2)
+                    self.assertEqual(r.stderr, f"serve_web.py: {line}\n")
+                    self.assertEqual(r.stdout, "")
+
+    def test_an_idle_connection_is_closed(self):
+        server = make_server(ARGS.site, 0, quiet=True, idle_seconds=1)
+        threading.Thread(target=server.serve_forever, daemon=True).start()
+        try:
+            port = server.server_address[1]
+            # Half a request, then nothing: the server hangs up on its own.
+            with socket.create_connection(("127.0.0.1", port), timeout=120) as c:
+                c.sendall(b"GET /index.html HTTP/1.1\r\nHost: x\r\n")
+                self.assertEqual(c.recv(4096), b"")
+            # What the kernel queues for it before accepting.
+            listen = subprocess.run(["ss", "-Hltn", f"sport = :{port}"], capture_output=True, text=True,
+                                    check=True).stdout.split()
+            self.assertGreaterEqual(int(listen[2]), 128, listen)
+            # A whole request is still answered.
+            with urllib.request.urlopen(f"http://127.0.0.1:{port}/", timeout=120) as r:
+                self.assertEqual(r.status, 200)
+        finally:
+            server.shutdown()
+            server.server_close()
 
 
 def main():
