@@ -192,6 +192,9 @@ const KeySpec key_table[] = {
     {"W", option_everywhere, "next background: black, white, sky colour, keep"},
     {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
     {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
+    {"Right", option_everywhere, "seek to the first frame of the next scene"},
+    {"Left", option_everywhere, "seek back to the first frame of this scene (of the one\nbefore within a scene's first two seconds)"},
+    {"Home", option_everywhere, "seek back to the start"},
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 

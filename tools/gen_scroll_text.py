@@ -1,37 +1,43 @@
 #!/usr/bin/env python3
 """Writes assets/scrolltext.txt, the text of the scroller, line by line.
 
-The layout is fixed: blank lead-in, title, date, key help (what the keys
-really do, F11 and F12 too), then message, how it was made, greetings, a quotation, web and contact lines, rights, the
-character-set line and a blank tail, 1503 characters in all. Every line but
-the empty ones and the three heading lines of the quotation ends in at
-least one blank, so words never run into the next line as it scrolls by.
+The layout is fixed: a blank lead-in, the key help (what the keys really
+do: the show's, the seeking keys and the window's own), then message, how
+it was made, greetings, a quotation, the rights as LICENSE gives them, the
+character-set line and a blank tail. Every line but the empty ones and the
+three heading lines of the quotation ends in at least one blank, so words
+never run into the next line as it scrolls by.
+
+The scroller moves four pixels (an eighth of a letter) a frame, in scenes
+one, two and four only: a cycle shows 312 letters. The key help comes
+first and stays short, so that all of it scrolls by in the first cycle
+(tests/show/show_overlays_test.cpp checks it).
 The build does not run this; its output is committed.
 """
 import sys
 
 B8 = " " * 8
 
-lead = ["", "", B8] + [""] * 16 + [B8]
-title = ["ZANTRIVO      "]
-date = ["DATE: 20150706       ", B8]
+lead = [B8]
 keys = [
-    "PRESS KEYS: ",
-    "1: SCROLL TEXT ON/OFF  ",
-    "4: RASTERS MOVE/STILL  ",
-    "5: 50 F.P.S.  ",
-    "6: 100 F.P.S.  ",
-    "8: F.P.S. AND FRAME COUNT  ",
-    "ESC: EXIT  ",
-    "SPACE: NEXT PART  ",
-    "F: FADE ON/OFF  ",
-    "B: BLUR ON/OFF  ",
-    "G: GLARE ON/OFF  ",
-    "O: HOLD MUSIC ON/OFF  ",
-    "P: PAUSE DEMO  ",
-    "W: BACKGROUND BLACK/WHITE/SKY/KEEP  ",
-    "F11: FULL SCREEN  ",
-    "F12: SCREENSHOT  ",
+    "KEYS: ",
+    "ESC: QUIT ",
+    "SPACE: NEXT SCENE ",
+    "RIGHT: SEEK NEXT SCENE ",
+    "LEFT: SEEK SCENE START ",
+    "HOME: SEEK THE START ",
+    "1: SCROLL TEXT ",
+    "4: RASTERS STILL ",
+    "5/6: 50/100 F.P.S. ",
+    "8: F.P.S. AND COUNT ",
+    "B: BLUR ",
+    "F: FADE ",
+    "G: GLARE ",
+    "O: HOLD MUSIC ",
+    "P: PAUSE ",
+    "W: BACKGROUND ",
+    "F11, ALT+ENTER: FULL SCREEN ",
+    "F12: SCREENSHOT ",
 ]
 message = [
     "WELCOME TO ZANTRIVO!  ",
@@ -81,30 +87,16 @@ quote = [
     "SET FORTH IN THIS DECLARATION ",
     "CAN BE FULLY REALIZED.  ",
 ]
-contact = [
-    "WEB: ZANTRIVO.EXAMPLE  ",
-    "  ",
-    "MAIL: HELLO@ZANTRIVO.EXAMPLE  ",
-    "  ",
-    "(C) 2026 ZANTRIVO DEVELOPERS.  ",
-    "FREE TO WATCH AND SHARE.  ",
-    "OTHER RIGHTS RESERVED.  ",
+rights = [
+    "(C) 2026 THE ZANTRIVO DEVELOPERS.  ",
+    "RELEASED UNDER THE MIT LICENCE:  ",
+    "FREE TO USE, COPY, CHANGE AND SHARE.  ",
 ]
 charset = ["".join(chr(c) for c in range(33, 48)) + "0123456789 "]
 tail = [" " * 22]
 
-lines = (lead + title + date + keys + [B8] + message + [B8] + made + [B8] + greets + [B8, B8]
-         + quote + [B8] + contact + [B8] + charset + tail)
+lines = (lead + keys + [B8] + message + [B8] + made + [B8] + greets + [B8, B8]
+         + quote + [B8] + rights + [B8] + charset + tail)
 
-TOTAL = 1503
 text = "".join(line + "\n" for line in lines)
-# The greetings' last line takes up the slack, so the total stays exact
-# whatever the wording above.
-slack = TOTAL - len(text)
-if slack < 0:
-    sys.exit(f"scroll text is {-slack} characters too long")
-i = lines.index(greets[-1])
-lines[i] += " " * slack
-text = "".join(line + "\n" for line in lines)
-assert len(text) == TOTAL
 sys.stdout.write(text)

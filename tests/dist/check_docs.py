@@ -58,6 +58,8 @@ for key in keys:
 # The keys --help lists (the table's), each under KEYS too.
 help_keys = helped.split("\nkeys:\n", 1)[1] if "\nkeys:\n" in helped else ""
 for line in help_keys.splitlines():
+    if not re.match(r"^  \S", line):
+        continue  # an entry's second line
     head = re.split(r"\s{2,}", line.strip())[0]
     for key in head.split(", "):
         if key not in named:
@@ -112,6 +114,22 @@ with tempfile.TemporaryDirectory() as scratch:
             problems.append(f"the manual page does not state the refusal '{clause}'")
         if clause not in flat_readme:
             problems.append(f"README does not state the refusal '{clause}'")
+
+# The key names --keys takes, as --help gives them, each in the manual
+# page's --keys entry too.
+flat_help = " ".join(helped.split())
+m = re.search(r"--keys SPEC .*?KEY is one character, (.*?), pressed", flat_help)
+key_names = re.split(r", | or ", m.group(1)) if m else []
+if len(key_names) < 5:
+    problems.append(f"--help's --keys names only {key_names}")
+keys_entry = " ".join(re.search(r"^       --keys SPEC\n(.*?)^       --", described, re.S | re.M).group(1).split()) \
+    if re.search(r"^       --keys SPEC\n", described, re.M) else ""
+# The names are listed in the entry's parenthesis: "(one character, ...)".
+m = re.search(r"\(one character, (.*?)\)", keys_entry)
+listed_names = re.split(r", or the seeking keys |,? or |, | and ", m.group(1)) if m else []
+for name in key_names:
+    if name not in [n.strip() for n in listed_names]:
+        problems.append(f"the manual page's --keys does not name the key '{name}'")
 
 statuses = section(man, "EXIT STATUS")
 for status in ["0", "1", "2", "129", "130", "131", "143"]:

@@ -14,11 +14,11 @@ TEST(Background, SceneTwoKeysShowWhatTheyShowed) {
     int64_t frames, shown;
     uint64_t digest;
   } cases[] = {
-      {"1200:w,1250:p,1251:p,1300:w,1400:space", 2200, 2200, 0xef5580192bede5e6ull},
-      {"1300:p,1320:p,1500:esc", 2200, 1533, 0x7d18208ff65875a1ull},
-      {"1700:p,1750:esc", 2600, 1733, 0x6078572bfff86518ull},
-      {"1400:left,1450:h", 2600, 2839, 0x882f62cf9720b9dfull},
-      {"1300:right", 2600, 1989, 0x52666f2917d87750ull},
+      {"1200:w,1250:p,1251:p,1300:w,1400:space", 2200, 2200, 0x5b1df39077f40d9full},
+      {"1300:p,1320:p,1500:esc", 2200, 1533, 0x69c2ade4136a3723ull},
+      {"1700:p,1750:esc", 2600, 1733, 0xd681c3db9752f85dull},
+      {"1400:left,1450:h", 2600, 2839, 0x4561b2f64bab5fd9ull},
+      {"1300:right", 2600, 1989, 0x45e4fc2b61d4c486ull},
   };
   for (const Case& c : cases) {
     uint64_t d = 0xCBF29CE484222325ull;

@@ -223,41 +223,49 @@ TEST(ShowData, RasterTableShadesThePaletteIntoBars) {
   show_reset();
 }
 
+namespace {
+// The scroll text's key help: what the keys do (show_controls.cpp, the
+// seeking keys, the window's own F11, Alt+Enter and F12).
+const char* const key_help[] = {
+    "KEYS: ",           "ESC: QUIT ",         "SPACE: NEXT SCENE ",     "RIGHT: SEEK NEXT SCENE ",
+    "LEFT: SEEK SCENE START ", "HOME: SEEK THE START ", "1: SCROLL TEXT ", "4: RASTERS STILL ",
+    "5/6: 50/100 F.P.S. ", "8: F.P.S. AND COUNT ", "B: BLUR ",       "F: FADE ",
+    "G: GLARE ",        "O: HOLD MUSIC ",     "P: PAUSE ",              "W: BACKGROUND ",
+    "F11, ALT+ENTER: FULL SCREEN ", "F12: SCREENSHOT ",
+};
+
+std::string scroll_text() {
+  const Asset a = asset_get("scrolltext.txt");
+  return std::string(reinterpret_cast<const char*>(a.data), a.size);
+}
+}  // namespace
+
 TEST(ShowData, ScrollTextLayout) {
   const Asset a = asset_get("scrolltext.txt");
-  ASSERT_EQ(a.size, 1503u);
+  ASSERT_EQ(a.size, 1369u);
   ASSERT_EQ(a.data[a.size], 0);
-  const std::string text(reinterpret_cast<const char*>(a.data), a.size);
+  const std::string text = scroll_text();
   ASSERT_EQ(text.back(), '\n');
   std::vector<std::string> lines;
   std::stringstream in(text);
   for (std::string l; std::getline(in, l);) lines.push_back(l);
-  ASSERT_EQ(lines.size(), 95u);
+  ASSERT_EQ(lines.size(), 71u);
   const std::string b8(8, ' ');
-  EXPECT_EQ(lines[0], "");
-  EXPECT_EQ(lines[2], b8);
-  for (int i = 3; i < 19; ++i) EXPECT_EQ(lines[size_t(i)], "");
+  EXPECT_EQ(lines[0], b8);
+  for (size_t i = 0; i < std::size(key_help); ++i) EXPECT_EQ(lines[1 + i], key_help[i]);
   EXPECT_EQ(lines[19], b8);
-  EXPECT_EQ(lines[20], "ZANTRIVO      ");
-  EXPECT_EQ(lines[21], "DATE: 20150706       ");
-  // The key help says what the keys do (show_controls.cpp, the window's
-  // own F11 and F12).
-  const char* key_help[] = {
-      "PRESS KEYS: ",          "1: SCROLL TEXT ON/OFF  ",    "4: RASTERS MOVE/STILL  ",
-      "5: 50 F.P.S.  ",        "6: 100 F.P.S.  ",            "8: F.P.S. AND FRAME COUNT  ",
-      "ESC: EXIT  ",           "SPACE: NEXT PART  ",         "F: FADE ON/OFF  ",
-      "B: BLUR ON/OFF  ",      "G: GLARE ON/OFF  ",          "O: HOLD MUSIC ON/OFF  ",
-      "P: PAUSE DEMO  ",       "W: BACKGROUND BLACK/WHITE/SKY/KEEP  ",
-      "F11: FULL SCREEN  ",    "F12: SCREENSHOT  ",
-  };
-  for (size_t i = 0; i < std::size(key_help); ++i) EXPECT_EQ(lines[23 + i], key_help[i]);
-  EXPECT_EQ(lines[39], b8);
-  EXPECT_EQ(lines[78], "ARTICLE 28 - ");
-  EXPECT_EQ(lines[93], "!\"#$%&'()*+,-./0123456789 ");
-  EXPECT_EQ(lines[94], std::string(22, ' '));
-  for (size_t i = 20; i < lines.size(); ++i) {
+  EXPECT_EQ(lines[20], "WELCOME TO ZANTRIVO!  ");
+  EXPECT_EQ(lines[58], "ARTICLE 28 - ");
+  // The rights as LICENSE gives them; no address: there is none.
+  EXPECT_EQ(lines[65], "(C) 2026 THE ZANTRIVO DEVELOPERS.  ");
+  EXPECT_EQ(lines[66], "RELEASED UNDER THE MIT LICENCE:  ");
+  EXPECT_EQ(text.find("EXAMPLE"), std::string::npos);
+  EXPECT_EQ(text.find("RESERVED"), std::string::npos);
+  EXPECT_EQ(lines[69], "!\"#$%&'()*+,-./0123456789 ");
+  EXPECT_EQ(lines[70], std::string(22, ' '));
+  for (size_t i = 1; i < lines.size(); ++i) {
     const std::string& l = lines[i];
-    const bool heading = i >= 75 && i <= 77;  // the quotation's three heading lines
+    const bool heading = i >= 55 && i <= 57;  // the quotation's three heading lines
     if (heading) {
       EXPECT_NE(l.back(), ' ') << i;
       continue;
@@ -265,4 +273,23 @@ TEST(ShowData, ScrollTextLayout) {
     EXPECT_EQ(l.back(), ' ') << "line " << i << ": '" << l << "'";
     for (char c : l) EXPECT_FALSE(c >= 'a' && c <= 'z') << "line " << i;
   }
+}
+
+// All of the key help has scrolled by (its last letter has left the band)
+// by the end of scene four of the first cycle, the last to carry the
+// scroll text before the cycle starts again.
+TEST(ShowData, TheKeyHelpScrollsByInTheFirstCycle) {
+  const std::string text = scroll_text();
+  const size_t end = text.find(key_help[std::size(key_help) - 1]);
+  ASSERT_NE(end, std::string::npos);
+  const size_t last_letter = end + std::strlen(key_help[std::size(key_help) - 1]) - 2;
+  const size_t bubbles = 3;
+  ASSERT_EQ(show_scenes[bubbles], &bubbles_scene);
+  EXPECT_EQ(run_show(headless_options(scene_last(bubbles))), 0);
+  ASSERT_TRUE(g_show.scroller);
+  const int32_t first_shown = g_show.scroller->cursor->position;
+  EXPECT_GT(size_t(first_shown), last_letter) << "the help's last letter is at " << last_letter;
+  // ... and not long before: the text starts with it.
+  EXPECT_LT(size_t(first_shown), last_letter + 16);
+  show_reset();
 }
