@@ -96,6 +96,7 @@ class Win32Backend final : public Backend {
     }
     if (!shown_) {
       shown_ = true;
+      if (!fullscreen_) fit_scale();
       if (fullscreen_) {
         fullscreen_ = false;
         set_fullscreen(true);
@@ -262,6 +263,28 @@ class Win32Backend final : public Backend {
       if (take(event)) return true;
     }
     return false;
+  }
+
+  // The largest scale up to --scale at which the window, its frame (title
+  // bar, borders) around it, fits the work area of its monitor (the screen
+  // less the task bar); one warning when that is less, as on Linux, and
+  // the title bar stays on the screen.
+  void fit_scale() {
+    RECT outer{}, client{};
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &client);
+    const int extra_w = (outer.right - outer.left) - (client.right - client.left);
+    const int extra_h = (outer.bottom - outer.top) - (client.bottom - client.top);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    if (!GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &mi)) return;
+    const int room_w = mi.rcWork.right - mi.rcWork.left, room_h = mi.rcWork.bottom - mi.rcWork.top;
+    if (room_w <= 0 || room_h <= 0) return;
+    const int32_t asked = scale_;
+    while (scale_ > 1 && (pic_w_ * scale_ + extra_w > room_w || pic_h_ * scale_ + extra_h > room_h)) --scale_;
+    if (scale_ < asked)
+      std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n", int(asked),
+                   int(scale_));
   }
 
   // The client area of --scale times the picture, centred on the primary

@@ -3,7 +3,8 @@
 # area (512 x 512 with --scale 2) snapped back after a resize, the picture
 # equal to the headless frame, 'p' holding it, F12 writing that frame as a
 # PNG, F11 fullscreen and back, Escape ending with status 0 after the
-# fade, and closing the window (its close request, Alt+F4) with status 0.
+# fade, and closing the window (its close request, Alt+F4) with status 0;
+# a --scale too large for the screen falls back with one warning.
 set -u
 here=$(dirname "$0")
 . "$here/wine.bash"
@@ -104,5 +105,26 @@ keep fullscreen
 press alt+F4
 wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "Alt+F4: status $rc"
+pid=""
+# 4. --scale 5, more than the screen holds: the largest scale whose window,
+# its frame too, fits (as the Linux program does), one warning saying so,
+# and the window on the screen.
+fits=5
+while [ $fits -gt 1 ] && [ $((256 * fits)) -ge $screen_w -o $((256 * fits)) -ge $screen_h ]; do fits=$((fits - 1)); done
+"$WINE" "$exe" --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
+wait_window || fail "--scale 5: no window"
+wait_for 300 client_is $((256 * fits)) $((256 * fits)) || fail "--scale 5: not the $((256 * fits)) window $(say_geometry)"
+on_screen() {
+  local x y w h
+  read -r x y w h < <(geometry "$wid" 2>/dev/null)
+  [ "$x" -ge 0 ] && [ "$y" -gt 0 ] && [ $((x + w)) -le $screen_w ] && [ $((y + h)) -le $screen_h ]
+}
+on_screen || fail "--scale 5: the window is off the screen $(say_geometry)"
+import -window root "$tmp/shot.png" 2>/dev/null && keep scale5
+said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
+wait_for 300 said_once || fail "--scale 5 said: $(cat "$tmp/err")"
+"$XCTL" close "$wid"
+wait_exit "$pid" 300; rc=$?
+[ $rc -eq 0 ] || fail "--scale 5, close: status $rc"
 pid=""
 echo "window: ok ($last)"
