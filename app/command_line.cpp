@@ -169,6 +169,9 @@ const OptionSpec option_table[] = {
     {"--unpaced", nullptr, option_everywhere,
      "in a window, present as fast as the show runs: scene one,\nthe start-up and the fades are not held to 50 per second",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.unpaced = true; }},
+    {"--no-osd", nullptr, option_everywhere,
+     "in a window, no notes (what a key did, where a seek landed)\nand no key help over the picture",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.no_osd = true; }},
     {"--help", nullptr, option_everywhere, "print this text and exit",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
     {"--version", nullptr, option_everywhere, "print the version and exit",
@@ -195,6 +198,10 @@ const KeySpec key_table[] = {
     {"Right", option_everywhere, "seek to the first frame of the next scene"},
     {"Left", option_everywhere, "seek back to the first frame of this scene (of the one\nbefore within a scene's first two seconds)"},
     {"Home", option_everywhere, "seek back to the start"},
+    {"M", option_everywhere, "sound off / on (the captures keep it)"},
+    {"-, +", option_everywhere, "volume down / up (the captures keep it whole)"},
+    {"9, 0", option_everywhere, "volume down / up, as - and +"},
+    {"H, ?", option_everywhere, "the key help over the picture on / off"},
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 
@@ -207,6 +214,7 @@ bool given(const PlatformOptions& o, const std::string& name) {
   if (name == "--scale") return o.scale_given;
   if (name == "--fullscreen") return o.fullscreen;
   if (name == "--unpaced") return o.unpaced;
+  if (name == "--no-osd") return o.no_osd;
   if (name == "--quiet") return o.quiet;
   if (name == "--mute") return o.mute;
   if (name == "--wav") return !o.wav_path.empty();
@@ -232,6 +240,7 @@ const OptionRefusal option_refusals[] = {
     {"--scale", {"--headless"}, false, "--scale needs a window or a recording: not with {other}"},
     {"--fullscreen", {"--headless", "--record"}, false, "--fullscreen needs a window: not with {other}"},
     {"--unpaced", {"--headless", "--record"}, false, "--unpaced needs a window: not with {other}"},
+    {"--no-osd", {"--headless", "--record"}, false, "--no-osd needs a window: not with {other}"},
     {"--quiet", {"--record"}, true, "--quiet is for recordings: not without --record"},
     {"--mute", {"--wav"}, false, "--mute with --wav would capture nothing: give one or the other"},
     {"--pointer", {"--headless", "--record"}, true,

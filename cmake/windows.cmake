@@ -7,6 +7,7 @@ enable_language(RC)
 file(GLOB ZANTRIVO_WINDOWS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/backends/win32/*.cpp ${CMAKE_SOURCE_DIR}/os/win32/*.cpp)
 list(APPEND ZANTRIVO_WINDOWS_SOURCES ${ZANTRIVO_DESKTOP_OUTPUTS} ${CMAKE_SOURCE_DIR}/backends/viewport.cpp
+  ${CMAKE_SOURCE_DIR}/backends/osd.cpp
   ${CMAKE_SOURCE_DIR}/app/main_windows.cpp)
 
 # The icon is made by the native build's tools/make_icon from the logo

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <string>
 
 // The virtual-key codes every backend reports and the command line's key
 // names give: Win32's VK_ values, which the Windows backend gets as they are.
@@ -23,6 +24,18 @@ struct BackendEvent {
   enum Kind { none, close, resized, key_down, screenshot };
   Kind kind = none;
   int32_t vk = 0;  // key_down: the virtual-key code (Escape 27, Space 32, '0'-'9', 'A'-'Z')
+};
+
+// What the viewer is told over the picture for a moment, and never in it
+// (the run's notices, run/system.cpp): what a key did, where a seek landed.
+// `presentation` is the one on screen.
+struct BackendNotice {
+  // note: a key's effect; landed: a seek (or --start) has reached its
+  // presentation; paused, resumed: P's two sides.
+  enum Kind { note, landed, paused, resumed };
+  Kind kind = note;
+  std::string text;  // UTF-8, one line
+  int64_t presentation = 0;
 };
 
 class Backend {
@@ -66,6 +79,9 @@ class Backend {
 
   // Closes the window and the sound device; called once, at exit.
   virtual void shutdown() = 0;
+
+  // A notice for the viewer; a backend without a screen has no one to tell.
+  virtual void notice(const BackendNotice&) {}
 };
 
 // A backend over another one, passing every call through: the run's
@@ -92,6 +108,7 @@ class BackendLayer : public Backend {
   }
   void sound_stop() override { inner_->sound_stop(); }
   void shutdown() override { inner_->shutdown(); }
+  void notice(const BackendNotice& n) override { inner_->notice(n); }
 
  protected:
   Backend* inner() const { return inner_; }

@@ -34,6 +34,14 @@ void sys_seek_restart(bool paused);
 // The scene's first frame is next: after its set-up and grey fade.
 void seek_scene_begins();
 
+// What the viewer is told over the picture, in a window and the page only
+// and never in the picture: `key` what a key just did and `paused`,
+// `resumed` P's two sides, at once (not during a seek's fast run, which
+// replays keys already told); `scene` the scene (or the start) that
+// begins, told only where a seek lands.
+enum class ShowNotice { key, paused, resumed, scene };
+void sys_notice(ShowNotice kind, const std::string& text);
+
 // Ends the process: finishes the captures, closes the backend, exits.
 [[noreturn]] void sys_exit(int status);
 // Our own layer's loud failure: "zantrivo: <message>" on stderr, status 1.

@@ -28,6 +28,7 @@ struct PlatformOptions {
   bool scale_given = false;               // --scale was on the command line (a recording's own default otherwise)
   bool fullscreen = false;                // start in desktop fullscreen
   bool unpaced = false;  // a window presents as fast as the show runs, unpaced scenes too
+  bool no_osd = false;   // a window draws no notes or key help over the picture
   int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
   int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
   bool help = false, version = false;

@@ -178,6 +178,10 @@ class SeekBackend final : public Backend {
     loop_.stop();
   }
   void shutdown() override { st.live->shutdown(); }
+  // What the fast run's replayed keys did was told when they first came.
+  void notice(const BackendNotice& n) override {
+    if (!st.fast) st.live->notice(n);
+  }
 
  private:
   // The next presentation is the target.

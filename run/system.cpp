@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,9 +43,14 @@ struct SystemState {
   std::vector<uint32_t> last;
   int32_t last_w = 0, last_h = 0;
   int64_t last_number = 0;
+  // The scene the show is in, as its notice named it, for where a seek
+  // lands; and whether the presentation before was a fast run's.
+  std::string scene_note;
+  bool was_fast = false;
 };
 SystemState sys;
 ExitHook exit_hook = nullptr;
+NoticeHook notice_hook = nullptr;
 
 // A signal (signals.hpp) ends the run at the next presentation or pump, within
 // a frame, through the normal way out: captures are finished, and the
@@ -65,6 +71,24 @@ void hand_over_audio() {
   sys.handing.clear();
 }
 
+void tell(BackendNotice::Kind kind, const std::string& text) {
+  if (!sys.top) return;
+  BackendNotice n;
+  n.kind = kind;
+  n.text = text;
+  n.presentation = sys.presentations;
+  if (notice_hook) notice_hook(n);
+  sys.top->notice(n);
+}
+
+// A fast run has just handed over (at its target, or paused short of it):
+// the viewer is told where the show now stands.
+void tell_landing() {
+  const bool fast = seek_fast();
+  if (sys.was_fast && !fast) tell(BackendNotice::landed, sys.scene_note);
+  sys.was_fast = fast;
+}
+
 // F12, the same in every window: the frame on screen, named after its
 // presentation. Asked for and not written (nothing presented yet, or the
 // write failed) is an output that failed: one line, the show goes on, and
@@ -76,9 +100,13 @@ void screenshot() {
     return;
   }
   const std::string path = sys.screenshot_writer(sys.last_number, sys.last.data(), sys.last_w, sys.last_h);
-  if (path.empty()) return;
+  if (path.empty()) {
+    tell(BackendNotice::note, "Screenshot not written");
+    return;
+  }
   std::printf("zantrivo: wrote %s\n", path.c_str());
   std::fflush(stdout);
+  tell(BackendNotice::note, "Screenshot " + path.substr(path.find_last_of("/\\") + 1));
 }
 
 void queue_key(const ScriptedKey& k) {
@@ -107,6 +135,7 @@ bool sys_start(const PlatformOptions& options) {
     const bool paces = !sys.options.headless && !sys.options.unpaced;
     sys.top = std::make_unique<PacedBackend>(seek_start(sys.backend.get(), sys.options), paces);
     backend_top_set(sys.top.get());
+    sys.was_fast = seek_fast();
   }
   return sys.backend != nullptr;
 }
@@ -124,6 +153,8 @@ void sys_reset() {
 
 void sys_seek_restart(bool paused) {
   seek_restart(paused, sys.presentations);
+  // Where it lands is told even when that is its first presentation.
+  sys.was_fast = true;
   sys.presentations = 0;
   sys.presented_since_poll = true;
   sys.idle_pump = false;
@@ -163,6 +194,7 @@ void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
   }
   ++sys.presentations;
   sys.presented_since_poll = true;
+  tell_landing();
   const auto& keys = sys.options.keys;
   while (sys.next_key < keys.size() && keys[sys.next_key].after_presentation <= sys.presentations)
     queue_key(keys[sys.next_key++]);
@@ -195,7 +227,10 @@ bool sys_poll_event(BackendEvent& event) {
     if (event.kind != BackendEvent::screenshot) return seek_take(event, sys.presentations);
     if (sys.screenshot_writer) screenshot();
   }
-  if (seek_fast() && !sys.options.headless) seek_idle_pump();
+  if (seek_fast() && !sys.options.headless) {
+    seek_idle_pump();
+    tell_landing();
+  }
   // Headless, only the pause loop pumps twice without a presentation in
   // between. Nothing would ever arrive there, so the script moves on at
   // once, but only when the show has nothing left to act on: the pump of
@@ -217,6 +252,18 @@ bool sys_poll_event(BackendEvent& event) {
   }
   sys.idle_pump = false;
   return false;
+}
+
+void sys_notice(ShowNotice kind, const std::string& text) {
+  if (kind == ShowNotice::scene) {
+    sys.scene_note = text;
+    return;
+  }
+  if (seek_fast()) return;
+  tell(kind == ShowNotice::paused ? BackendNotice::paused
+       : kind == ShowNotice::resumed ? BackendNotice::resumed
+                                     : BackendNotice::note,
+       text);
 }
 
 void sys_exit(int status) {
@@ -251,3 +298,5 @@ void sys_set_screenshot_writer(ScreenshotWriter writer) {
 }
 
 void sys_set_exit_hook(ExitHook hook) { exit_hook = hook; }
+
+void sys_set_notice_hook(NoticeHook hook) { notice_hook = hook; }

@@ -42,3 +42,7 @@ void sys_note_failure();
 // Tests replace the final exit by a hook that throws instead.
 using ExitHook = void (*)(int status);
 void sys_set_exit_hook(ExitHook hook);
+// Tests see every notice the run hands the backend (the headless one shows
+// none).
+using NoticeHook = void (*)(const BackendNotice& notice);
+void sys_set_notice_hook(NoticeHook hook);

@@ -41,5 +41,5 @@ void draw(int32_t n) {
 }
 }  // namespace
 
-constinit const Scene ball_scene{.frames = 750, .grey_fade = false, .waits = true, .pointer = true,
+constinit const Scene ball_scene{.name = "Balls", .frames = 750, .grey_fade = false, .waits = true, .pointer = true,
                                  .logo = false, .setup = setup, .draw = draw};

@@ -156,5 +156,5 @@ void draw(int32_t) {
 }
 }  // namespace
 
-constinit const Scene bubbles_scene{.frames = 750, .grey_fade = true, .waits = true, .pointer = true,
+constinit const Scene bubbles_scene{.name = "Bubbles", .frames = 750, .grey_fade = true, .waits = true, .pointer = true,
                                     .logo = true, .setup = setup, .draw = draw};

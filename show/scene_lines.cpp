@@ -62,5 +62,5 @@ void draw(int32_t n) {
 }
 }  // namespace
 
-constinit const Scene lines_scene{.frames = 750, .grey_fade = true, .waits = true, .pointer = true,
+constinit const Scene lines_scene{.name = "Lines", .frames = 750, .grey_fade = true, .waits = true, .pointer = true,
                                   .logo = true, .setup = setup, .draw = draw, .draws_over = true};

@@ -81,5 +81,5 @@ void draw(int32_t) {
 }
 }  // namespace
 
-constinit const Scene particles_scene{.frames = 1500, .grey_fade = false, .waits = true, .pointer = false,
+constinit const Scene particles_scene{.name = "Water and sparks", .frames = 1500, .grey_fade = false, .waits = true, .pointer = false,
                                       .logo = false, .setup = setup, .draw = draw};

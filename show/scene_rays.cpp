@@ -181,5 +181,5 @@ void draw(int32_t n) {
 
 bool show_rays_light(int32_t h) { return h >= 7 && h <= 17; }
 
-constinit const Scene rays_scene{.frames = 1000, .grey_fade = true, .waits = false, .pointer = true,
+constinit const Scene rays_scene{.name = "Rays", .frames = 1000, .grey_fade = true, .waits = false, .pointer = true,
                                  .logo = false, .setup = setup, .draw = draw};

@@ -72,6 +72,7 @@ struct Show {
   uint8_t music_hold = 0;
   uint8_t paused = 0;
   uint8_t background_mode = 0;
+  size_t scene = 0;  // the scene playing: its place in show_scenes
   uint32_t fade_colour = 0x010101;
   uint32_t backdrop_colour = 0;
 
@@ -134,6 +135,7 @@ std::unique_ptr<Sample> show_make_palette();
 
 // One scene as the frame template sees it.
 struct Scene {
+  const char* name = "";  // as the viewer is told it: "Balls"
   int32_t frames = 0;
   bool grey_fade = false;  // show_fade_out after the set-up
   bool waits = false;      // fps_wait at the end of each frame
@@ -173,6 +175,8 @@ void show_bubbles_draw(LIST* bubbles, CIRCLE* scratch, Image* screen, uint32_t b
 
 // The keys (show_controls.cpp).
 void show_dispatch_key(Keyboard* keyboard);
+// "Scene 3 · Balls": scene k (from 0) of show_scenes as the viewer is told it.
+std::string show_scene_title(size_t k);
 void show_pause();
 
 // The scroll text and the raster bars that colour it (show_scroll.cpp).

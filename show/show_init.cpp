@@ -5,6 +5,7 @@
 #include "platform/display.hpp"
 #include "platform/frame_timer.hpp"
 #include "platform/keyboard.hpp"
+#include "platform/run.hpp"
 #include "raster/image.hpp"
 #include "raster/imgfx.hpp"
 #include "raster/numeric.hpp"
@@ -50,6 +51,8 @@ std::unique_ptr<Sample> show_make_palette() {
 }
 
 void show_init() {
+  // Where a seek back to the beginning lands, before the first scene.
+  sys_notice(ShowNotice::scene, "From the start");
   Show& s = g_show;
   s.display = windpy_new();
   s.keyboard = winkbd_new();

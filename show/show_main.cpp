@@ -16,7 +16,10 @@ void show_main() {
   // A seek plays the show again from its start (platform/run.hpp).
   for (;;) {
     show_init();
-    for (size_t k = 0; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) show_run_scene(*show_scenes[k]);
+    for (size_t k = 0; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) {
+      g_show.scene = k;
+      show_run_scene(*show_scenes[k]);
+    }
     sys_seek_restart(g_show.paused != 0);
     show_reset();
   }
@@ -54,6 +57,7 @@ void show_run_scene(const Scene& scene) {
   scene.setup();
   if (scene.grey_fade) show_fade_out();
   seek_scene_begins();
+  sys_notice(ShowNotice::scene, show_scene_title(s.scene));
   for (int32_t n = scene.frames; n >= 1; --n) {
     fps_begin(s.timer.get());
     scene.draw(n);

@@ -4,7 +4,10 @@
 // presentation pacing (present_pacer.hpp) set the rate.
 // The window's own keys live here and never reach the show: F11 and
 // Alt+Enter toggle desktop fullscreen; F12 goes to the run as a
-// screenshot event, and the run writes the picture. The window
+// screenshot event, and the run writes the picture; M mutes, - and + (or
+// 9 and 0) set the volume of what the device plays (never of what the
+// captures hold); H or ? shows the key help. Notes for the viewer and
+// that help are drawn over the scaled picture (backends/osd.hpp). The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
 #include <SDL.h>
@@ -13,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include <vector>
 
 #include "backends/icon.hpp"
+#include "backends/osd.hpp"
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
 #include "backends/sdl/sdl_x11.hpp"
@@ -202,6 +207,8 @@ class SdlBackend final : public Backend {
 
   bool poll_event(BackendEvent& event) override {
     snap_back_when_settled();
+    // A paused show presents nothing: a note that comes or fades is drawn here.
+    if (osd_.changed(api->SDL_GetTicks())) redraw();
     if (sdl_x11_window_gone()) {
       event = BackendEvent{};
       event.kind = BackendEvent::close;
@@ -292,6 +299,10 @@ class SdlBackend final : public Backend {
   }
   void sound_stop() override { loop_.stop(); }
 
+  void notice(const BackendNotice& n) override {
+    if (osd_on_ && !n.text.empty()) osd_.note(n.text, api->SDL_GetTicks());
+  }
+
   void shutdown() override {
     if (device_) {
       api->SDL_CloseAudioDevice(device_);
@@ -301,6 +312,8 @@ class SdlBackend final : public Backend {
     // Cleared before anything is taken down: should the program end from
     // inside, the destructor's call finds nothing left to do. An X error
     // from the closing connection no longer matters either.
+    for (OsdTexture* t : {&note_tex_, &help_tex_})
+      if (t->texture) api->SDL_DestroyTexture(std::exchange(t->texture, nullptr));
     SDL_Texture* texture = std::exchange(texture_, nullptr);
     SDL_Renderer* renderer = std::exchange(renderer_, nullptr);
     SDL_Window* window = std::exchange(window_, nullptr);
@@ -317,6 +330,7 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
+  bool osd_on_ = true;
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
 
@@ -384,7 +398,39 @@ class SdlBackend final : public Backend {
     api->SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     api->SDL_RenderClear(renderer_);
     api->SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+    draw_osd();
     api->SDL_RenderPresent(renderer_);
+  }
+
+  // The note and the help over the picture, at the window's own pixels.
+  struct OsdTexture {
+    SDL_Texture* texture = nullptr;
+    uint64_t serial = 0;
+  };
+  void draw_osd() {
+    const uint32_t now = api->SDL_GetTicks();
+    int ow = 0, oh = 0;
+    api->SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+    // The note over the help: what a key did stays readable.
+    if (osd_.help_shown()) put_layer(help_tex_, osd_.help_layer(ow, oh), 255);
+    if (const uint8_t alpha = osd_.note_alpha(now)) put_layer(note_tex_, osd_.note_layer(ow, oh), alpha);
+    osd_.drawn(now);
+  }
+  void put_layer(OsdTexture& t, const OsdLayer& layer, uint8_t alpha) {
+    if (layer.w <= 0 || layer.h <= 0) return;
+    if (t.serial != layer.serial) {
+      if (t.texture) api->SDL_DestroyTexture(t.texture);
+      t.texture = api->SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, layer.w,
+                                         layer.h);
+      if (!t.texture) return;
+      api->SDL_UpdateTexture(t.texture, nullptr, layer.argb.data(), layer.w * 4);
+      api->SDL_SetTextureBlendMode(t.texture, SDL_BLENDMODE_BLEND);
+      t.serial = layer.serial;
+    }
+    if (!t.texture) return;
+    api->SDL_SetTextureAlphaMod(t.texture, alpha);
+    const SDL_Rect dst{layer.x, layer.y, layer.w, layer.h};
+    api->SDL_RenderCopy(renderer_, t.texture, nullptr, &dst);
   }
 
   // True when the renderer draws through OpenGL and that OpenGL is a
@@ -441,8 +487,9 @@ class SdlBackend final : public Backend {
     return true;
   }
 
-  // F11 and Alt+Enter; true when the key was one of them. Held keys
-  // repeat nothing: one press, one toggle.
+  // F11 and Alt+Enter, M, the volume keys, H and ?; true when the key was
+  // one of them. Held keys repeat nothing but the volume's steps: one
+  // press, one toggle.
   bool own_key(const SDL_KeyboardEvent& key) {
     const SDL_Keycode k = key.keysym.sym;
     const bool enter = k == SDLK_RETURN || k == SDLK_KP_ENTER;
@@ -450,7 +497,39 @@ class SdlBackend final : public Backend {
       if (!key.repeat) set_fullscreen(!fullscreen_);
       return true;
     }
-    return false;
+    // With Ctrl, Alt or the system key held they are the desktop's.
+    if (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) return false;
+    const bool question = k == SDLK_QUESTION || (k == SDLK_SLASH && (key.keysym.mod & KMOD_SHIFT));
+    if (k == SDLK_h || question) {
+      if (!key.repeat && osd_on_) osd_.toggle_help();
+      return true;
+    }
+    if (k == SDLK_m) {
+      if (!key.repeat) set_muted(!muted_);
+      return true;
+    }
+    const int step = k == SDLK_MINUS || k == SDLK_KP_MINUS || k == SDLK_9 || k == SDLK_KP_9 ? -volume_step
+                     : k == SDLK_PLUS || k == SDLK_EQUALS || k == SDLK_KP_PLUS || k == SDLK_0 || k == SDLK_KP_0
+                         ? volume_step
+                         : 0;
+    if (!step) return false;
+    set_volume(volume_ + step);
+    return true;
+  }
+
+  // What the device plays, and only that: the captures hold the show's
+  // own samples (callback).
+  void set_muted(bool on) {
+    muted_ = on;
+    if (osd_on_) osd_.note(!device_ ? (mute_ ? "No sound (--mute)" : "No sound device") : on ? "Muted" : "Sound on",
+              api->SDL_GetTicks());
+  }
+  void set_volume(int percent) {
+    volume_ = std::clamp(percent, 0, 100);
+    std::string text = "Volume " + std::to_string(volume_.load()) + " %";
+    if (muted_) text += " (muted)";
+    if (!device_) text = mute_ ? "No sound (--mute)" : "No sound device";
+    if (osd_on_) osd_.note(text, api->SDL_GetTicks());
   }
 
   void set_fullscreen(bool on) {
@@ -500,8 +579,13 @@ class SdlBackend final : public Backend {
     auto* b = static_cast<SdlBackend*>(self);
     const int n = bytes / 2;
     b->loop_.read(stream, n);
-    // Queued for the sinks, which take it on the main thread.
-    sys_capture_audio(reinterpret_cast<const int16_t*>(stream), n);
+    // Queued for the sinks, which take it on the main thread: what the
+    // show plays, before the viewer's volume.
+    auto* samples = reinterpret_cast<int16_t*>(stream);
+    sys_capture_audio(samples, n);
+    const int gain = b->muted_ ? 0 : b->volume_.load();
+    if (gain != 100)
+      for (int i = 0; i < n; ++i) samples[i] = int16_t(samples[i] * gain / 100);
   }
 
   SDL_Window* window_ = nullptr;
@@ -522,6 +606,12 @@ class SdlBackend final : public Backend {
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
   SoundLoop loop_;
+  Osd osd_;
+  OsdTexture note_tex_, help_tex_;
+  // Set on the main thread, read by the device's.
+  static constexpr int volume_step = 10;
+  std::atomic<int> volume_{100};
+  std::atomic<bool> muted_{false};
 };
 }  // namespace
 
@@ -532,6 +622,7 @@ std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
     return nullptr;
   }
   b->mute_ = options.mute;
+  b->osd_on_ = !options.no_osd;
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   return b;

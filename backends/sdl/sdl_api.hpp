@@ -47,6 +47,8 @@
   X(SDL_RenderPresent) \
   X(SDL_SetHint) \
   X(SDL_SetRenderDrawColor) \
+  X(SDL_SetTextureAlphaMod) \
+  X(SDL_SetTextureBlendMode) \
   X(SDL_SetWindowFullscreen) \
   X(SDL_SetWindowIcon) \
   X(SDL_SetWindowPosition) \

@@ -61,6 +61,10 @@ in_xvfb() {
   [ -n "${XCTL:-}" ] || { echo "FAIL: XCTL not set"; exit 1; }
 }
 
+# A check that compares the window's picture with the show's runs it with
+# --no-osd: a note over the picture would be a difference of its own
+# (window_osd.sh checks the notes and the help).
+
 # window_check "$0" "$@": the start of a window check, inside a fresh
 # Xvfb (XVFB_SCREEN for another size) with SDL on X11 and no sound, and a
 # scratch folder $tmp; at exit the folder goes, and any window manager

@@ -13,7 +13,7 @@ for at in "60 50" "150 20"; do
   last=$(ls "$tmp/d$px" | sort | tail -n 1)
   "$XCTL" warp $((384 + px)) $((256 + py))  # the window's client area starts at 384,256
   convert "$tmp/d$px/$last" "$tmp/want$px.png"
-  "$bin" --mute --keys 1:p & pid=$!
+  "$bin" --no-osd --mute --keys 1:p & pid=$!
   wait_window || fail "no window"
   # Until the pause, the window shows other frames.
   wait_for 300 shot_is "$tmp/want$px.png" ||
@@ -32,7 +32,7 @@ arrow_at() {
       -compose multiply -composite "$tmp/live_crop$1.png" &&
     same_image "$tmp/live_crop$1.png" "$arrow"
 }
-"$bin" --mute & pid=$!
+"$bin" --no-osd --mute & pid=$!
 wait_window || fail "no window"
 for at in "60 50" "150 20"; do
   read -r px py <<<"$at"

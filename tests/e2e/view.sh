@@ -44,7 +44,7 @@ for wm in none openbox; do
   start_wm "$wm" || fail "$wm did not start"
   "$XCTL" warp 0 0  # keep the pointer off the picture, as headless
   shots="$tmp/shots-$wm/new"  # made by the show
-  "$bin" --mute --scale 3 --keys 1:p --screenshot-dir "$shots" >"$tmp/out" & pid=$!
+  "$bin" --no-osd --mute --scale 3 --keys 1:p --screenshot-dir "$shots" >"$tmp/out" & pid=$!
   wait_window || fail "$wm: no window"
   wait_for 300 is_window 768 || fail "$wm: --scale 3 is not a centred 768 x 768 window $(say_geometry)"
   wait_for 300 shot_is "$tmp/want3.png" || fail "$wm: --scale 3 does not show $last scaled by 3"
@@ -93,7 +93,7 @@ for wm in none openbox; do
   # SDL keeps the pointer's place in the window across a fullscreen
   # toggle, so the last one may have moved it onto the screen's middle.
   "$XCTL" warp 0 0
-  "$bin" --mute --fullscreen --scale 2 --keys 1:p & pid=$!
+  "$bin" --no-osd --mute --fullscreen --scale 2 --keys 1:p & pid=$!
   wait_window || fail "$wm: no window with --fullscreen"
   wait_for 300 is_full || fail "$wm: --fullscreen is not fullscreen $(say_geometry)"
   wait_for 300 shot_is "$tmp/want_full.png" || fail "$wm: --fullscreen does not show the picture x4"
@@ -104,7 +104,7 @@ for wm in none openbox; do
   escape_ends "$wm, after --fullscreen"
 
   # 1280 x 1024 holds 256 x 4 only without a title bar; 5 never fits.
-  "$bin" --mute --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
+  "$bin" --no-osd --mute --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
   fits=$([ "$wm" = none ] && echo 4 || echo 3)
   wait_window || fail "$wm: no window with --scale 5"
   wait_for 300 is_window $(( 256 * fits )) || fail "$wm: --scale 5 is not a $((256 * fits)) window $(say_geometry)"

@@ -38,7 +38,7 @@ cursor_on() {
 for wm in none openbox; do
   start_wm "$wm" || fail "$wm did not start"
   "$XCTL" warp 0 0
-  "$bin" --mute --scale 2 & pid=$!
+  "$bin" --no-osd --mute --scale 2 & pid=$!
   wait_window || fail "$wm: no window"
   wait_for 300 is_window 512 || fail "$wm: not a 512 x 512 window $(say_geometry)"
   # Anywhere inside a picture pixel's 2 x 2 block stands for that pixel.

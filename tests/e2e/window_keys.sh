@@ -42,7 +42,7 @@ moves() { grab c && ! same_image "$tmp/b.png" "$tmp/c.png"; }
 # Scene two, held by a scripted P at its first frame: all the time the
 # checks below take, the show spends no presentation of scene two, so it
 # cannot run out of it before Space, however slow the machine.
-"$bin" --start-scene 2 --keys "$scene2_first:p" --screenshot-at "$scene2_first" --screenshot-dir "$tmp/shots" \
+"$bin" --no-osd --start-scene 2 --keys "$scene2_first:p" --screenshot-at "$scene2_first" --screenshot-dir "$tmp/shots" \
   >"$tmp/out" & pid=$!
 wait_window || fail "no window"
 wait_presented "$tmp/shots" "$scene2_first" || fail "presentation $scene2_first never came"

@@ -13,7 +13,7 @@ keys=1:p
 last=$(ls "$tmp/d" | sort | tail -n 1)
 
 "$XCTL" warp 0 0  # keep the pointer off the window, as headless
-"$bin" --mute --keys "$keys" & pid=$!
+"$bin" --no-osd --mute --keys "$keys" & pid=$!
 wait_window || fail "no window"
 convert "$tmp/d/$last" "$tmp/want.png"
 # Until the pause, the window shows other frames.

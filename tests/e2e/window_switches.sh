@@ -32,7 +32,7 @@ run() {
   local name=$1 key=$2 keys="" i=0 stop
   shift 2
   for stop in "$@"; do keys="$keys,$stop:p"; done
-  "$bin" --mute --keys "${keys#,}" --screenshot-at 1 --screenshot-dir "$tmp/shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  "$bin" --no-osd --mute --keys "${keys#,}" --screenshot-at 1 --screenshot-dir "$tmp/shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
   wait_window || fail "$name: no window"
   wait_presented "$tmp/shots" 1 || fail "$name: nothing presented"
   local script=""

@@ -370,11 +370,13 @@ TEST(Options, ThePagesWords) {
 TEST(Options, HelpStatesTheRefusals) {
   EXPECT_EQ(options_refusals_text(option_linux),
             "--scale with --headless, --fullscreen with --headless or --record, --unpaced with --headless or "
-            "--record, --quiet without --record, --mute with --wav, --pointer without --headless or --record");
+            "--record, --no-osd with --headless or --record, --quiet without --record, --mute with --wav, "
+            "--pointer without --headless or --record");
   EXPECT_EQ(options_refusals_text(option_windows),
-            "--scale with --headless, --fullscreen with --headless, --unpaced with --headless, --mute with --wav, "
-            "--pointer without --headless");
-  EXPECT_EQ(options_refusals_text(option_page), "unpaced with headless, pointer without headless");
+            "--scale with --headless, --fullscreen with --headless, --unpaced with --headless, --no-osd with "
+            "--headless, --mute with --wav, --pointer without --headless");
+  EXPECT_EQ(options_refusals_text(option_page),
+            "unpaced with headless, no-osd with headless, pointer without headless");
   for (const OptionBuilds build : programs) {
     std::string usage = options_usage(build);
     for (char& c : usage)
