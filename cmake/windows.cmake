@@ -30,7 +30,7 @@ target_compile_definitions(zantrivo PRIVATE
 # Nothing to install beside it: the C and C++ run-times and winpthreads
 # are linked in, and only system DLLs remain; no symbols, for the download.
 target_link_options(zantrivo PRIVATE -static -static-libgcc -static-libstdc++ -s)
-target_link_libraries(zantrivo PRIVATE user32 gdi32 winmm ole32 windowscodecs uuid)
+target_link_libraries(zantrivo PRIVATE user32 gdi32 msimg32 winmm ole32 windowscodecs uuid)
 
 # The download: the exe and the texts beside it.
 find_program(ZIP zip REQUIRED)

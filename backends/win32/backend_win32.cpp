@@ -4,16 +4,22 @@
 // or StretchDIBits when it is scaled (--scale, fullscreen: whole pixels,
 // centred on black). The window's own keys live here and never reach the
 // show: F11 and Alt+Enter toggle borderless fullscreen on the monitor; F12
-// goes to the run as a screenshot event, and the run writes the picture.
+// goes to the run as a screenshot event, and the run writes the picture;
+// M, - and + (or 9 and 0) set what the device plays, H or ? shows the key
+// help. Notes and help are laid over the scaled picture with AlphaBlend,
+// at the window's own pixels (backends/osd.hpp).
 // Every other key-down, repeats included, becomes one event for the
 // show's pump, in the order it came.
 #include <windows.h>
 #include <mmsystem.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
+#include "backends/osd.hpp"
 #include "backends/viewport.hpp"
 #include "backends/win32/sound_player.hpp"
 #include "platform/backend.hpp"
@@ -48,6 +54,7 @@ class Win32Backend final : public Backend {
   // sizing; false with one line when Windows has no window for us.
   bool init(const PlatformOptions& o) {
     mute_ = o.mute;
+    osd_on_ = !o.no_osd;
     scale_ = o.scale;
     fullscreen_ = o.fullscreen;
     instance_ = GetModuleHandleA(nullptr);
@@ -130,6 +137,8 @@ class Win32Backend final : public Backend {
   }
 
   bool poll_event(BackendEvent& event) override {
+    // A paused show presents nothing: a note that comes or fades is drawn here.
+    if (pictured_ && osd_.changed(timeGetTime())) draw(dc_);
     if (take(event) || pump(event)) return true;
     // Two empty pumps with no presentation between them come from the
     // pause loop: there the second waits a little for the next message
@@ -157,7 +166,10 @@ class Win32Backend final : public Backend {
   }
   void hide_cursor() override { ShowCursor(FALSE); }
 
-  bool sound_open() override { return !mute_ && sound_.open(); }
+  bool sound_open() override {
+    sounding_ = !mute_ && sound_.open();
+    return sounding_;
+  }
   void sound_lock() override {}
   void sound_unlock() override { sound_.settle(); }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_.loop(samples, count); }
@@ -166,8 +178,13 @@ class Win32Backend final : public Backend {
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t) override { sound_.loop(samples, count); }
   void sound_stop() override { sound_.stop(); }
 
+  void notice(const BackendNotice& n) override {
+    if (osd_on_ && !n.text.empty()) osd_.note(n.text, timeGetTime());
+  }
+
   void shutdown() override {
     sound_.close();
+    for (OsdBitmap* b : {&note_bitmap_, &help_bitmap_}) b->release();
     if (period_set_) {
       timeEndPeriod(1);
       period_set_ = false;
@@ -339,8 +356,9 @@ class Win32Backend final : public Backend {
     InvalidateRect(window_, nullptr, FALSE);
   }
 
-  // F11 and F12; true when the key was one of them. Held keys repeat
-  // nothing: one press, one toggle or one screenshot event.
+  // F11, F12, M, H, ? and the volume keys; true when the key was one of
+  // them. Held keys repeat nothing but the volume's steps: one press, one
+  // toggle or one screenshot event.
   bool own_key(WPARAM vk, LPARAM lparam) {
     if (vk == VK_F11) {
       if (!repeat(lparam)) set_fullscreen(!fullscreen_);
@@ -350,7 +368,39 @@ class Win32Backend final : public Backend {
       if (!repeat(lparam)) queue(BackendEvent::screenshot);
       return true;
     }
-    return false;
+    // With Ctrl held they are the desktop's (Alt gives WM_SYSKEYDOWN).
+    if (GetKeyState(VK_CONTROL) & 0x8000) return false;
+    const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+    if (vk == 'H' || (vk == VK_OEM_2 && shift)) {
+      if (!repeat(lparam) && osd_on_) {
+        osd_.toggle_help();
+        draw(dc_);
+      }
+      return true;
+    }
+    if (vk == 'M') {
+      if (!repeat(lparam)) {
+        muted_ = !muted_;
+        sound_.set_gain(muted_ ? 0 : volume_);
+        say(!sounding_ ? (mute_ ? "No sound (--mute)" : "No sound device") : muted_ ? "Muted" : "Sound on");
+      }
+      return true;
+    }
+    const int step = vk == VK_OEM_MINUS || vk == VK_SUBTRACT || vk == '9' || vk == VK_NUMPAD9 ? -volume_step
+                     : vk == VK_OEM_PLUS || vk == VK_ADD || vk == '0' || vk == VK_NUMPAD0 ? volume_step
+                                                                                           : 0;
+    if (!step) return false;
+    volume_ = std::clamp(volume_ + step, 0, 100);
+    if (!muted_) sound_.set_gain(volume_);
+    say(!sounding_ ? (mute_ ? "No sound (--mute)" : "No sound device")
+                   : "Volume " + std::to_string(volume_) + " %" + (muted_ ? " (muted)" : ""));
+    return true;
+  }
+
+  void say(const std::string& text) {
+    if (!osd_on_) return;
+    osd_.note(text, timeGetTime());
+    if (pictured_) draw(dc_);
   }
 
   // Where the picture goes in the client area as it is now.
@@ -386,7 +436,62 @@ class Win32Backend final : public Backend {
       SetStretchBltMode(dc, COLORONCOLOR);
       StretchDIBits(dc, v.x, v.y, pw, ph, 0, 0, pic_w_, pic_h_, bgr_.data(), &info_, DIB_RGB_COLORS, SRCCOPY);
     }
+    draw_osd(dc, cw, ch);
     GdiFlush();
+  }
+
+  // A layer of the on-screen display as GDI blends it: a top-down 32-bit
+  // bitmap of premultiplied BGRA, made again when the layer is.
+  struct OsdBitmap {
+    HDC dc = nullptr;
+    HBITMAP bitmap = nullptr;
+    HGDIOBJ old = nullptr;
+    uint64_t serial = 0;
+    void release() {
+      if (dc) {
+        SelectObject(dc, old);
+        DeleteDC(dc);
+      }
+      if (bitmap) DeleteObject(bitmap);
+      dc = nullptr;
+      bitmap = nullptr;
+      serial = 0;
+    }
+  };
+  void put_layer(HDC dc, OsdBitmap& b, const OsdLayer& layer, uint8_t alpha) {
+    if (layer.w <= 0 || layer.h <= 0) return;
+    if (b.serial != layer.serial) {
+      b.release();
+      BITMAPINFO bi{};
+      bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+      bi.bmiHeader.biWidth = layer.w;
+      bi.bmiHeader.biHeight = -layer.h;  // top-down
+      bi.bmiHeader.biPlanes = 1;
+      bi.bmiHeader.biBitCount = 32;
+      bi.bmiHeader.biCompression = BI_RGB;
+      void* bits = nullptr;
+      b.bitmap = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+      if (!b.bitmap || !bits) return b.release();
+      auto* out = static_cast<uint32_t*>(bits);
+      for (size_t i = 0; i < layer.argb.size(); ++i) {
+        const uint32_t p = layer.argb[i], a = p >> 24;
+        const auto premultiplied = [a](uint32_t c) { return c * a / 255; };
+        out[i] = (a << 24) | (premultiplied((p >> 16) & 0xFF) << 16) | (premultiplied((p >> 8) & 0xFF) << 8) |
+                 premultiplied(p & 0xFF);
+      }
+      b.dc = CreateCompatibleDC(dc);
+      b.old = SelectObject(b.dc, b.bitmap);
+      b.serial = layer.serial;
+    }
+    const BLENDFUNCTION blend{AC_SRC_OVER, 0, alpha, AC_SRC_ALPHA};
+    AlphaBlend(dc, layer.x, layer.y, layer.w, layer.h, b.dc, 0, 0, layer.w, layer.h, blend);
+  }
+  // The help, then the note over it, where the picture is.
+  void draw_osd(HDC dc, int cw, int ch) {
+    const uint32_t now = timeGetTime();
+    if (osd_.help_shown()) put_layer(dc, help_bitmap_, osd_.help_layer(cw, ch), 255);
+    if (const uint8_t alpha = osd_.note_alpha(now)) put_layer(dc, note_bitmap_, osd_.note_layer(cw, ch), alpha);
+    osd_.drawn(now);
   }
 
   HINSTANCE instance_ = nullptr;
@@ -408,6 +513,13 @@ class Win32Backend final : public Backend {
   // console event is seen within it.
   static constexpr DWORD idle_wait_ms = 20;
   SoundPlayer sound_;
+  bool sounding_ = false;  // the device opened
+  Osd osd_;
+  bool osd_on_ = true;
+  OsdBitmap note_bitmap_, help_bitmap_;
+  static constexpr int volume_step = 10;
+  int volume_ = 100;
+  bool muted_ = false;
 };
 
 LRESULT CALLBACK window_proc_win32(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {

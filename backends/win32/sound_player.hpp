@@ -7,7 +7,10 @@
 //
 // PlaySoundA tells nothing of its progress: what it has played, for the
 // captures, is counted from the multimedia clock since the loop started,
-// and handed to sys_capture_audio on the main thread.
+// and handed to sys_capture_audio on the main thread, from a copy of the
+// show's own samples: the viewer's volume (set_gain) is the image's alone.
+// A new volume starts the image again, turned round to begin where the
+// loop stands, so the bar goes on.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -24,13 +27,21 @@ class SoundPlayer {
   // Hands what has played since the last call to the run's captures.
   void hand_over();
   void close();
+  // The device's volume, 0 to 100 per cent; the captures keep the sound whole.
+  void set_gain(int percent);
 
  private:
+  // The image of `count_` samples from `offset_` on, at the volume.
+  bool play(int32_t offset);
+
   bool open_ = false;
   std::vector<uint8_t> images_[2];
   int next_ = 0;
-  const int16_t* playing_ = nullptr;  // the samples of the image playing
+  std::vector<int16_t> shown_;       // the show's samples of the loop playing
+  const int16_t* playing_ = nullptr;  // shown_'s, while a loop plays
   int32_t count_ = 0;
+  int32_t offset_ = 0;  // the sample the image starts with
+  int gain_ = 100;
   uint32_t start_ms_ = 0;
   uint64_t handed_ = 0;  // samples handed on since the loop started
   bool stop_pending_ = false;

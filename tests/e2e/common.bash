@@ -260,3 +260,46 @@ held_at() { [ "$(shown)" = "$1" ] && [ "$(shown)" = "$1" ]; }
 # --screenshot-dir DIR, has presented P (its first frame): the screenshot
 # of it is there.
 wait_presented() { wait_for 300 test -e "$1/zantrivo-$(printf %05d "$2").png"; }
+
+# osd_looks KIND SHOT REF N: the grab SHOT of a window against the picture
+# the show presented, N times over (REF): "note" a difference along the
+# top, from the left edge, alone, with blocks of N by N pixels that are
+# not of one colour (drawn at the window's pixels, not the picture's);
+# "help" a difference over the middle, more than half the window across
+# and down.
+osd_looks() {
+  python3 - "$@" <<'PY'
+import subprocess, sys
+kind, shot, ref, n = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+def pixels(path):
+    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
+    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True).stdout
+    w, h = map(int, size.split())
+    return w, h, data
+w, h, a = pixels(shot)
+w2, h2, b = pixels(ref)
+if (w, h) != (w2, h2):
+    sys.exit(1)
+px = lambda d, x, y: d[3 * (y * w + x):3 * (y * w + x) + 3]
+xs, ys = [], []
+for y in range(h):
+    row = slice(3 * y * w, 3 * (y + 1) * w)
+    if a[row] == b[row]:
+        continue
+    for x in range(w):
+        if px(a, x, y) != px(b, x, y):
+            xs.append(x)
+            ys.append(y)
+if not xs:
+    sys.exit(1)
+x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
+if kind == "note":
+    if x0 >= w // 8 or y0 >= h // 8 or y1 >= h // 4:
+        sys.exit(1)
+    unaligned = any(len({px(a, x + dx, y + dy) for dx in range(n) for dy in range(n)}) > 1
+                    for y in range(y0 - y0 % n, y1 - n + 1, n) for x in range(x0 - x0 % n, x1 - n + 1, n))
+    sys.exit(0 if unaligned else 1)
+ok = x0 < w // 2 < x1 and y0 < h // 2 < y1 and x1 - x0 > w // 2 and y1 - y0 > h // 2
+sys.exit(0 if ok else 1)
+PY
+}

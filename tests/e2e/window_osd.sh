@@ -20,49 +20,8 @@ numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from
 keep_dir=${SCREENSHOT_DIR:-$(dirname "$bin")}
 keep() { cp "$tmp/shot.png" "$keep_dir/window-osd-$1.png" 2>/dev/null; }
 
-# looks KIND: the last grab ($tmp/shot.png) against the picture the show
-# presented, three times over ($tmp/ref.png): "note" a difference along
-# the top, from the left edge, alone, with blocks of three by three pixels that are
-# not of one colour (drawn at the window's pixels); "help" a difference
-# over the middle, more than half the window across and down.
-looks() {
-  python3 - "$1" "$tmp/shot.png" "$tmp/ref.png" <<'PY'
-import subprocess, sys
-kind, shot, ref = sys.argv[1:]
-def pixels(path):
-    data = subprocess.run(["convert", path, "-depth", "8", "rgb:-"], capture_output=True, check=True).stdout
-    size = subprocess.run(["identify", "-format", "%w %h", path], capture_output=True, text=True, check=True).stdout
-    w, h = map(int, size.split())
-    return w, h, data
-w, h, a = pixels(shot)
-w2, h2, b = pixels(ref)
-if (w, h) != (w2, h2):
-    sys.exit(1)
-px = lambda d, x, y: d[3 * (y * w + x):3 * (y * w + x) + 3]
-xs, ys = [], []
-for y in range(h):
-    row = slice(3 * y * w, 3 * (y + 1) * w)
-    if a[row] == b[row]:
-        continue
-    for x in range(w):
-        if px(a, x, y) != px(b, x, y):
-            xs.append(x)
-            ys.append(y)
-if not xs:
-    sys.exit(1)
-x0, x1, y0, y1 = min(xs), max(xs), min(ys), max(ys)
-if kind == "note":
-    if x0 >= w // 8 or y0 >= h // 8 or y1 >= h // 4:
-        sys.exit(1)
-    unaligned = any(len({px(a, x + dx, y + dy) for dx in range(3) for dy in range(3)}) > 1
-                    for y in range(y0 - y0 % 3, y1 - 2, 3) for x in range(x0 - x0 % 3, x1 - 2, 3))
-    sys.exit(0 if unaligned else 1)
-ok = x0 < w // 2 < x1 and y0 < h // 2 < y1 and x1 - x0 > w // 2 and y1 - y0 > h // 2
-sys.exit(0 if ok else 1)
-PY
-}
 grab() { find_window && import -window "$wid" "$tmp/shot.png" 2>/dev/null; }
-shows() { grab && looks "$1"; }
+shows() { grab && osd_looks "$1" "$tmp/shot.png" "$tmp/ref.png" 3; }
 
 # The device's last second of sound ($tmp/device.raw, 16-bit mono):
 # "silent" all of it since byte $2 (what was already buffered left out);

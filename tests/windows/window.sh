@@ -4,7 +4,9 @@
 # equal to the headless frame, 'p' holding it, F12 writing that frame as a
 # PNG, F11 fullscreen and back, Escape ending with status 0 after the
 # fade, and closing the window (its close request, Alt+F4) with status 0;
-# a --scale too large for the screen falls back with one warning.
+# a --scale too large for the screen falls back with one warning; the
+# notes and the key help over the picture, never in a screenshot. The
+# checks of the picture run with --no-osd.
 set -u
 here=$(dirname "$0")
 . "$here/wine.bash"
@@ -38,7 +40,7 @@ client_is() {
 }
 
 # 1. The window, its picture, F12, resize, 'p', F11, Escape.
-"$WINE" "$exe" --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
+"$WINE" "$exe" --no-osd --keys 1:p --screenshot-dir "$tmp/shots" 2>"$tmp/err" & pid=$!
 wait_window || fail "no window titled ZANTRIVO"
 [ "$(xdotool getwindowname "$wid")" = ZANTRIVO ] || fail "title $(xdotool getwindowname "$wid")"
 wait_for 300 client_is 256 256 || fail "client area not 256 x 256, centred $(say_geometry)"
@@ -87,7 +89,7 @@ pid=""
 
 # 2. --scale 2: a 512 x 512 client area, each pixel a 2 x 2 block; the
 # window manager's close request ends it.
-"$WINE" "$exe" --scale 2 --keys 1:p & pid=$!
+"$WINE" "$exe" --no-osd --scale 2 --keys 1:p & pid=$!
 wait_window || fail "--scale 2: no window"
 wait_for 300 client_is 512 512 || fail "--scale 2: client area $(say_geometry)"
 wait_for 300 shot_is "$tmp/want2.png" || fail "--scale 2: the picture is not $last doubled"
@@ -97,7 +99,7 @@ wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "close: status $rc"
 
 # 3. --fullscreen: the picture three times over, centred on black; Alt+F4.
-"$WINE" "$exe" --fullscreen --keys 1:p & pid=$!
+"$WINE" "$exe" --no-osd --fullscreen --keys 1:p & pid=$!
 wait_window || fail "--fullscreen: no window"
 wait_for 300 is_full || fail "--fullscreen: $(say_geometry)"
 wait_for 300 shot_is "$tmp/want-full.png" || fail "--fullscreen: the picture is not $last tripled and centred"
@@ -127,4 +129,23 @@ wait_for 300 said_once || fail "--scale 5 said: $(cat "$tmp/err")"
 wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "--scale 5, close: status $rc"
 pid=""
+# 5. The on-screen display, as on Linux: P's note over the top left corner
+# alone, at the window's pixels, gone once faded; the help on H over the
+# middle, gone on H again; the F12 screenshot without either.
+"$WINE" "$exe" --scale 2 --keys 1:p --screenshot-dir "$tmp/osd" >"$tmp/out" 2>"$tmp/err" & pid=$!
+wait_window || fail "osd: no window"
+grab() { find_window && import -window "$wid" "$tmp/shot.png" 2>/dev/null; }
+shows() { grab && osd_looks "$1" "$tmp/shot.png" "$tmp/want2.png" 2; }
+wait_for 300 shows note || fail "osd: no note over the top left corner after P"
+keep osd-note
+wait_for 300 shot_is "$tmp/want2.png" || fail "osd: the note never faded away"
+press h
+wait_for 300 shows help || fail "osd: H: no key help over the middle"
+keep osd-help
+press F12
+wait_for 300 test -s "$tmp/osd/zantrivo-$number.png" || fail "osd: F12 wrote nothing"
+same_image "$tmp/osd/zantrivo-$number.png" "$tmp/want.png" || fail "osd: the F12 picture holds more than the frame"
+press h
+wait_for 300 shot_is "$tmp/want2.png" || fail "osd: H again: the help stayed"
+escape_ends "osd"
 echo "window: ok ($last)"
