@@ -13,13 +13,13 @@ tier_run=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
 tier_package=(file)
 
 # The suite (make test): GoogleTest, the window checks under Xvfb, the
-# captures' own checks, the installed files' validators and the browser.
+# captures' own checks, the installed files' validators and the browsers.
 tier_test=(
   libgtest-dev libgmock-dev python3
   xvfb xauth xdotool x11-utils imagemagick openbox strace
   ffmpeg sox
   desktop-file-utils appstream man-db lintian
-  chromium
+  chromium firefox-esr
 )
 
 # The libFuzzer targets (make fuzz, run by make test).

@@ -76,6 +76,11 @@ class WebBackend final : public Backend {
     if (loop_) host_sound_stop();
     loop_ = nullptr;
   }
+  // The page draws the note (and leaves it out with ?no-osd); it follows
+  // a pause or a seek with its address either way.
+  void notice(const BackendNotice& n) override {
+    host_notice(int32_t(n.kind), n.text.c_str(), int32_t(n.presentation));
+  }
 
  private:
   bool mute_;

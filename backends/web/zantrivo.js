@@ -5,12 +5,23 @@
 // binaryen's asyncify turns each presentation, sleep and progress report
 // into a return to the browser, and the next task winds the stack back up.
 // The page address is the command line: ?headless&frames=N&keys=... is
-// "--headless --frames N --keys ...".
+// "--headless --frames N --keys ...". Over the canvas, in HTML, the
+// notes the run hands the backend and the key help (H or ?); the page's
+// own M, volume keys and slider act on what it plays, never on the show.
+// Paused or after a seek, the address is the moment's (?start=P).
 'use strict';
 (() => {
   const page = {
     canvas: document.getElementById('screen'),
     stage: document.getElementById('stage'),
+    note: document.getElementById('note'),
+    keyhelp: document.getElementById('keyhelp'),
+    controls: document.getElementById('controls'),
+    live: document.getElementById('live'),
+    mute: document.getElementById('mute'),
+    volume: document.getElementById('volume'),
+    copylink: document.getElementById('copylink'),
+    keys: document.getElementById('keys'),
     touch: document.getElementById('touch'),
     rate: document.getElementById('rate'),
     fullscreen: document.getElementById('fullscreen'),
@@ -22,7 +33,7 @@
   // What the tests and a curious person can read from the console.
   const state = {
     state: 'loading', status: null, presentations: 0, presentation: 0, busyMs: 0, canvasMs: 0,
-    soundSwaps: 0, sound: 'off', message: '',
+    soundSwaps: 0, sound: 'off', message: '', note: '', gain: 1, first: 0, address: location.search,
   };
   window.zantrivo = state;
 
@@ -36,7 +47,7 @@
   }
   function hideStage() {
     page.stage.hidden = true;
-    page.touch.hidden = page.fullscreen.hidden = true;
+    page.touch.hidden = page.fullscreen.hidden = page.live.hidden = page.controls.hidden = true;
   }
 
   // Every feature the page uses, checked before anything starts, so an old
@@ -66,13 +77,28 @@
   // The largest whole number of device pixels per picture pixel that fits
   // the room the page's other lines leave (a phone at 3x shows 1024 device
   // pixels across); on a screen too small even for one, the picture
-  // shrinks to fit rather than make the page scroll.
+  // shrinks to fit rather than make the page scroll. With a list below it
+  // (the digests, the help), the list keeps a third of the height at
+  // least and the picture's stage is exactly the picture.
+  function outerHeight(el) {
+    const r = el.getBoundingClientRect(), cs = getComputedStyle(el);
+    return r.height + parseFloat(cs.marginTop) + parseFloat(cs.marginBottom);
+  }
   function fit() {
     const dpr = window.devicePixelRatio || 1;
-    const room = Math.min(page.stage.clientWidth, page.stage.clientHeight);
+    const listing = document.body.classList.contains('listing');
+    let height = page.stage.clientHeight;
+    if (listing) {
+      let others = 0;
+      for (const el of document.body.children)
+        if (el !== page.stage && el !== page.output && !['SCRIPT', 'NOSCRIPT'].includes(el.tagName)) others += outerHeight(el);
+      height = innerHeight - others - Math.max(120, innerHeight / 3);
+    }
+    const room = Math.max(0, Math.min(page.stage.clientWidth || innerWidth, height));
     const scale = Math.floor((room * dpr) / 256);
     const css = scale >= 1 ? (256 * scale) / dpr : Math.max(room, 1);
     page.canvas.style.width = page.canvas.style.height = `${css}px`;
+    page.stage.style.height = listing ? `${css}px` : '';
     state.deviceWidth = Math.round(css * dpr);
   }
 
@@ -99,12 +125,20 @@
     else document.documentElement.requestFullscreen().catch(() => {});
     page.canvas.focus();
   });
+  // Its label and pressed state follow the page's state however it
+  // changes: the button, Escape, the browser's own controls.
   document.addEventListener('fullscreenchange', () => {
-    page.fullscreen.textContent = document.fullscreenElement ? 'Leave fullscreen' : 'Fullscreen';
+    const on = !!document.fullscreenElement;
+    page.fullscreen.textContent = on ? 'Leave fullscreen' : 'Fullscreen';
+    page.fullscreen.setAttribute('aria-pressed', String(on));
     fit();
   });
   fit();
   window.addEventListener('resize', fit);
+  // The lines around the picture come and go (the hint, the report, the
+  // buttons): the picture takes the room they leave.
+  const refit = new ResizeObserver(() => fit());
+  for (const el of [page.stage, page.controls, page.touch, page.hint, page.message, page.report]) refit.observe(el);
 
   // The address as arguments for the native option reader, a value
   // joined to its name ("--frames=5"), so that one given to a switch
@@ -116,6 +150,48 @@
     args.push(`--${longer[name] || name}${value !== '' ? `=${value}` : ''}`);
   }
   const headless = args.includes('--headless');
+  const notes = !args.includes('--no-osd');
+  page.live.hidden = headless;
+
+  // A note over the top left corner of the picture, whole for a second
+  // and a half, then fading out in half a second.
+  let noteTimer = 0;
+  function showNote(text) {
+    state.note = text;
+    if (!notes) return;
+    page.note.textContent = text;
+    page.note.classList.add('shown');
+    clearTimeout(noteTimer);
+    noteTimer = setTimeout(() => page.note.classList.remove('shown'), 1500);
+  }
+  function toggleHelp() {
+    if (!notes) return;
+    page.keyhelp.hidden = !page.keyhelp.hidden;
+    page.keys.setAttribute('aria-pressed', String(!page.keyhelp.hidden));
+  }
+  page.keys.addEventListener('click', () => { toggleHelp(); page.canvas.focus(); });
+
+  // This moment as an address: the show's options as they were, but a
+  // start at presentation p (none for the first).
+  function linkTo(p) {
+    const q = new URLSearchParams(location.search);
+    for (const name of ['start', 'scene', 'start-scene']) q.delete(name);
+    if (p > 1) q.set('start', String(p));
+    const query = q.toString().replace(/=(?=&|$)/g, '');
+    return `${location.pathname}${query ? `?${query}` : ''}${location.hash}`;
+  }
+  function follow(p) {
+    history.replaceState(history.state, '', linkTo(p));
+    state.address = location.search;
+  }
+  page.copylink.addEventListener('click', () => {
+    follow(state.presentation);
+    const url = location.href;
+    const copied = navigator.clipboard && navigator.clipboard.writeText
+      ? navigator.clipboard.writeText(url) : Promise.reject(new Error('no clipboard'));
+    copied.then(() => showNote('Link copied'), () => showNote('Link in the address bar'));
+    page.canvas.focus();
+  });
 
   let ex = null;  // the module's exports
   const bytes = () => new Uint8Array(ex.memory.buffer);
@@ -199,7 +275,11 @@
       console.error(line);
     }
   }
-  function flush() { page.output.textContent = output.join(''); }
+  function flush() {
+    page.output.textContent = output.join('');
+    document.body.classList.toggle('listing', output.length > 0);
+    fit();
+  }
 
   // The WASI calls wasi-libc makes; anything else says "not supported".
   const utf8 = new TextEncoder();
@@ -301,7 +381,27 @@
     showRate();
     if (state.state === 'running') keys.push(vk);
   }
+  // The page's own keys, as the window's: they never reach the show.
+  function ownKey(e) {
+    if (e.ctrlKey || e.altKey || e.metaKey) return false;
+    if (e.key === 'Escape' && document.fullscreenElement) {
+      document.exitFullscreen().catch(() => {});  // Escape leaves fullscreen, not the show
+      return true;
+    }
+    if (e.key === 'h' || e.key === 'H' || e.key === '?') { if (!e.repeat) toggleHelp(); return true; }
+    if (e.key === 'm' || e.key === 'M') { if (!e.repeat) setMuted(!sound.muted); return true; }
+    // The numeric pad's too: its digits are the digit keys, as in the window.
+    const step = { '-': -1, '9': -1, '+': 1, '=': 1, '0': 1 }[e.key];
+    if (!step) return false;
+    setVolume(sound.volume + 10 * step);
+    return true;
+  }
   window.addEventListener('keydown', (e) => {
+    if (ownKey(e)) {
+      e.preventDefault();
+      startSound();
+      return;
+    }
     const vk = virtualKey(e);
     if (!vk) return;
     e.preventDefault();
@@ -328,7 +428,27 @@
   // without a gap. Browsers only allow sound after a click
   // or a key; until then the latest loop waits here.
   const AudioContextClass = window.AudioContext || window.webkitAudioContext;
-  const sound = { wanted: false, ctx: null, source: null, loop: null, first: 0 };
+  const sound = { wanted: false, ctx: null, source: null, loop: null, first: 0, gain: null, muted: false, volume: 100 };
+  // What the page plays, and only that: the show's samples stay whole.
+  function applyGain() {
+    state.gain = sound.muted ? 0 : sound.volume / 100;
+    if (sound.gain) sound.gain.gain.value = state.gain;
+  }
+  function setMuted(on) {
+    sound.muted = on;
+    page.mute.setAttribute('aria-pressed', String(on));
+    page.mute.textContent = on ? 'Unmute' : 'Mute';
+    applyGain();
+    showNote(on ? 'Muted' : 'Sound on');
+  }
+  function setVolume(percent) {
+    sound.volume = Math.max(0, Math.min(100, Math.round(percent / 10) * 10));
+    page.volume.value = String(sound.volume);
+    applyGain();
+    showNote(`Volume ${sound.volume} %${sound.muted ? ' (muted)' : ''}`);
+  }
+  page.mute.addEventListener('click', () => { startSound(); setMuted(!sound.muted); page.canvas.focus(); });
+  page.volume.addEventListener('input', () => { startSound(); setVolume(Number(page.volume.value)); });
   function playLoop() {
     const ctx = sound.ctx;
     const t = ctx.currentTime;
@@ -340,7 +460,12 @@
     const source = ctx.createBufferSource();
     source.buffer = buffer;
     source.loop = true;
-    source.connect(ctx.destination);
+    if (!sound.gain) {
+      sound.gain = ctx.createGain();
+      sound.gain.connect(ctx.destination);
+      applyGain();
+    }
+    source.connect(sound.gain);
     // The first time round from the sample a seek resumes at.
     source.start(t, sound.first / 44100);
     sound.first = 0;
@@ -371,6 +496,7 @@
       draw(ptr, w, h);
       ++state.presentations;
       state.presentation = number;
+      if (!state.first) state.first = number;
       suspend(nextTurn);
     },
     sleep(ms) {
@@ -417,6 +543,14 @@
       if (sound.ctx) playLoop();
     },
     sound_stop() { stopSound(); },
+    notice(kind, ptr, presentation) {
+      const b = bytes();
+      let end = ptr;
+      while (b[end]) ++end;
+      showNote(new TextDecoder().decode(b.slice(ptr, end)));
+      // A pause or where a seek landed: the address is that moment's.
+      if (kind === 1 || kind === 2) follow(presentation);
+    },
     report(ptr) {
       const b = bytes();
       let end = ptr;

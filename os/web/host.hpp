@@ -40,4 +40,9 @@ ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t c
 ZANTRIVO_HOST(sound_stop) void host_sound_stop();
 // One line of text for the page beside the picture (the timing figures).
 ZANTRIVO_HOST(report) void host_report(const char* text);
+// A notice for the viewer (BackendNotice: kind 0 a note, 1 a seek landed,
+// 2 paused, 3 resumed), its text and the presentation on screen: the page
+// shows the note over the canvas and keeps its address at a paused or
+// landed presentation.
+ZANTRIVO_HOST(notice) void host_notice(int32_t kind, const char* text, int32_t presentation);
 }

@@ -18,9 +18,18 @@ protocol (cdp.py) against the native program:
   the sound, the fullscreen button;
 - ?help lists the page's own parameters, and the site serves only the
   page's three files;
-- seeking in the live page: the arrows and Home jump between scenes.
-It leaves screenshots of the page in the site's folder, web-page.png,
-web-phone.png and web-seek.png, for a person to look at.
+- seeking in the live page: the arrows and Home jump between scenes, and
+  the address follows a seek and a pause (Copy link too);
+- the notes and the key help lie over the canvas, never in it; M and the
+  volume set what the page plays; the live page, the digests and ?help
+  are laid out with no two parts over each other at 780 x 493;
+- scripts/serve_web.py: a bad command line is one line, an idle
+  connection is closed, the backlog is room for a burst;
+- and in headless Firefox ESR (bidi.py): the digests, the layouts at
+  1280 x 714 and the live page's keys, notes and address.
+It leaves screenshots of the page in the site's folder (web-page.png,
+web-phone.png, web-seek.png, web-note.png, web-help.png, web-digests.png,
+firefox-digests.png, firefox-help.png) for a person to look at.
 
 usage: web_test.py --site build-web --native build/zantrivo --golden tests/golden
                    [--numbers build/tools/show_numbers]
@@ -43,6 +52,7 @@ import urllib.error
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from bidi import Firefox  # noqa: E402
 from cdp import Browser  # noqa: E402
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "scripts"))
@@ -57,6 +67,37 @@ PRESENTATIONS = None  # the start-up and one full cycle
 EVERY_COMMAND = ("200:8,300:1,330:1,400:4,430:4,500:w,510:w,520:w,530:w,600:space,700:6,760:5,"
                  "800:b,830:b,860:g,890:g,1500:f,1530:f,1600:o,3000:o,3500:p,3500:p")
 ENDED = "['ended', 'failed'].includes(window.zantrivo && window.zantrivo.state)"
+
+
+# The page's visible parts as rectangles [name, left, top, right, bottom]:
+# the picture, the rows of buttons, the lines of text and the list.
+RECTS = ("(() => { const out = [];"
+         " const add = (name, el) => { if (!el || el.hidden || el.closest('[hidden]')) return;"
+         "   const r = el.getBoundingClientRect(); if (r.width > 0 && r.height > 0)"
+         "     out.push([name, r.left, r.top, r.right, r.bottom]); };"
+         " add('canvas', document.getElementById('screen'));"
+         " add('touch', document.getElementById('touch'));"
+         " for (const b of document.querySelectorAll('#controls button, #controls label')) add(b.id || 'volume', b);"
+         " for (const id of ['hint', 'message', 'report', 'output'])"
+         "   if (document.getElementById(id).textContent) add(id, document.getElementById(id));"
+         " return [out, innerWidth, innerHeight]; })()")
+
+
+def layout_problems(rects):
+    """What is wrong with a layout read with RECTS: a part outside the
+    window, two parts over each other."""
+    parts, width, height = rects
+    problems = []
+    for name, left, top, right, bottom in parts:
+        if left < -0.5 or top < -0.5 or right > width + 0.5 or bottom > height + 0.5:
+            problems.append(f"{name} at ({left:.0f}, {top:.0f}, {right:.0f}, {bottom:.0f}) is outside {width} x {height}")
+    for i, a in enumerate(parts):
+        for b in parts[i + 1:]:
+            w = min(a[3], b[3]) - max(a[1], b[1])
+            h = min(a[4], b[4]) - max(a[2], b[2])
+            if w > 0.5 and h > 0.5:
+                problems.append(f"{a[0]} and {b[0]} overlap by {w:.0f} x {h:.0f}")
+    return problems
 
 
 class Site:
@@ -411,6 +452,12 @@ class WebPage(unittest.TestCase):
             self.assertIn(listed, text)
         for unlisted in ("--", "dump-frames", "scale", "record", "wav", "F11", "F12"):
             self.assertNotIn(unlisted, text)
+        # The key help over the picture names the keys ?help lists.
+        listed = [re.split(r"\s{2,}", line.strip())[0] for line in text.split("\nkeys:\n", 1)[1].splitlines()
+                  if re.match(r"^  \S", line)]
+        keyhelp = self.browser.eval("[...document.querySelectorAll('#keyhelp th')].map(e => e.textContent)")
+        split = lambda heads: sorted(k for head in heads for k in head.split(", "))
+        self.assertEqual(split(keyhelp), split(listed))
 
     def test_the_site_serves_only_the_pages_files(self):
         for path, status in [("/", 200), ("/index.html", 200), ("/zantrivo.js", 200), ("/zantrivo.wasm", 200),
@@ -450,7 +497,7 @@ class WebPage(unittest.TestCase):
                              " const r = e.getBoundingClientRect();"
                              " return [e.textContent, r.x + r.width / 2, r.y + r.height / 2, r.height]; })")
             self.assertEqual([name for name, *_ in buttons],
-                             ["Next scene", "Pause", "Scroll text", "Background", "100 F.P.S."])
+                             ["Previous scene", "Next scene", "Pause", "Scroll text", "Background", "100 F.P.S."])
             at = {name: (x, y) for name, x, y, _ in buttons}
             self.assertTrue(all(h >= 40 for *_, h in buttons), buttons)
 
@@ -475,17 +522,35 @@ class WebPage(unittest.TestCase):
             # The frame rate button goes to 100 and offers 50 back.
             b.tap(*at["100 F.P.S."])
             b.wait_for("document.getElementById('rate').textContent === '50 F.P.S.'", 30)
+            # Previous scene, beside Next scene: a seek back to a scene's
+            # first frame, which the address and a note then name.
+            self.assertLess(at["Previous scene"][0], at["Next scene"][0])
+            self.assertEqual(at["Previous scene"][1], at["Next scene"][1])
+            before = b.eval("window.zantrivo.presentation")
+            b.tap(*at["Previous scene"])
+            back = b.wait_for("(/^\\?start=\\d+$/.test(location.search) || location.search === '') &&"
+                              " window.zantrivo.note.startsWith('Scene ') && [location.search]", 60)[0]
+            self.assertLess(int(back.split("=")[1]) if back else 1, before)
 
-            # The fullscreen button, there and back.
+            # The fullscreen button, there and back; Escape leaves
+            # fullscreen, not the show, and the button says so.
             fs = b.eval("(() => { const r = document.getElementById('fullscreen').getBoundingClientRect();"
                         " return [r.x + r.width / 2, r.y + r.height / 2, r.height]; })()")
             self.assertGreater(fs[2], 0, "no fullscreen button")
-            b.tap(fs[0], fs[1])
-            b.wait_for("document.fullscreenElement !== null", 30)
-            self.assertTrue(b.eval(fits))
-            b.screenshot(os.path.join(ARGS.site, "web-phone.png"))
-            b.eval("document.exitFullscreen()")
-            b.wait_for("document.fullscreenElement === null", 30)
+            button = "[document.getElementById('fullscreen').textContent, document.getElementById('fullscreen').getAttribute('aria-pressed')]"
+            for leave in ("button", "Escape"):
+                b.tap(fs[0], fs[1])
+                b.wait_for("document.fullscreenElement !== null", 30)
+                b.wait_for(f"JSON.stringify({button}) === '[\"Leave fullscreen\",\"true\"]'", 30)
+                self.assertTrue(b.eval(fits))
+                if leave == "button":
+                    b.screenshot(os.path.join(ARGS.site, "web-phone.png"))
+                    b.tap(fs[0], fs[1])
+                else:
+                    b.key("Escape", "Escape", 27)
+                b.wait_for("document.fullscreenElement === null", 30)
+                b.wait_for(f"JSON.stringify({button}) === '[\"Fullscreen\",\"false\"]'", 30)
+            self.assertEqual(b.eval("window.zantrivo.state"), "running")
             self.assertEqual(b.errors(), [])
         finally:
             b.desktop()
@@ -525,6 +590,116 @@ class WebPage(unittest.TestCase):
         b.screenshot(os.path.join(ARGS.site, "web-seek.png"))
         self.assertEqual(b.eval("window.zantrivo.state"), "running")
         self.assertEqual(b.errors(), [])
+
+    def test_the_address_follows_a_seek_and_a_pause(self):
+        b = self.browser
+        at = "window.zantrivo.presentation"
+        two, three = N["scene2_first"], N["scene3_first"]
+        self.open("?scene=2&mute")
+        b.wait_for(f"{at} >= {two}", 60)
+        # A late start lands as a seek does: there.
+        b.wait_for(f"location.search === '?mute&start={two}'", 60)
+        # Right: the address names scene three's first frame, the note the scene.
+        b.key("ArrowRight", "ArrowRight", 0x27)
+        b.wait_for(f"location.search === '?mute&start={three}'", 60)
+        self.assertEqual(b.eval("window.zantrivo.note"), "Scene 3 \u00b7 Balls")
+        # P: the presentation on screen.
+        b.key("p", "KeyP", 80, "p")
+        held = self.wait_still(at)
+        self.assertEqual(b.eval("location.search"), f"?mute&start={held}")
+        self.assertEqual(b.eval("window.zantrivo.note"), "Paused")
+        # Copy link: that address, copied where the browser lets it be.
+        b.call("Browser.grantPermissions", permissions=["clipboardReadWrite", "clipboardSanitizedWrite"],
+               origin=self.site.root)
+        r = b.eval("(() => { const e = document.getElementById('copylink').getBoundingClientRect();"
+                   " return [e.x + e.width / 2, e.y + e.height / 2]; })()")
+        b.click(*r)
+        b.wait_for("['Link copied', 'Link in the address bar'].includes(window.zantrivo.note)", 30)
+        link = b.eval("location.href")
+        self.assertTrue(link.endswith(f"/index.html?mute&start={held}"), link)
+        if b.eval("window.zantrivo.note") == "Link copied":
+            self.assertEqual(b.eval("navigator.clipboard.readText()"), link)
+        # The link starts the show at that presentation.
+        self.browser.go(link)
+        b.wait_for("window.zantrivo && window.zantrivo.first > 0", 60)
+        self.assertEqual(b.eval("window.zantrivo.first"), held)
+        self.assertEqual(b.errors(), [])
+
+    def test_notes_and_the_key_help_lie_over_the_picture(self):
+        b = self.browser
+        self.open()
+        b.wait_for(f"window.zantrivo.presentation > {N['scene1_first'] + 20}", 60)
+        b.key("p", "KeyP", 80, "p")
+        self.wait_still("window.zantrivo.presentation")
+        canvas = ("(() => { const d = document.getElementById('screen').getContext('2d')"
+                  ".getImageData(0, 0, 256, 256).data; let h = 0;"
+                  " for (let i = 0; i < d.length; ++i) h = (Math.imul(h, 31) + d[i]) | 0; return h; })()")
+        picture = b.eval(canvas)
+        note = ("(() => { const n = document.getElementById('note'), c = document.getElementById('screen');"
+                " const r = n.getBoundingClientRect(), p = c.getBoundingClientRect();"
+                " return [n.textContent, getComputedStyle(n).opacity, r.left >= p.left && r.top >= p.top"
+                " && r.right <= p.right && r.bottom <= p.bottom + 0.5]; })()")
+        # A switch's note over the picture's top left corner, then gone;
+        # the canvas never holds it.
+        b.key("b", "KeyB", 66, "b")
+        b.wait_for(f"JSON.stringify({note}) === '[\"Blur on\",\"1\",true]'", 30)
+        b.screenshot(os.path.join(ARGS.site, "web-note.png"))
+        self.assertEqual(b.eval(canvas), picture)
+        b.wait_for(f"{note}[1] === '0'", 60)
+        # H: the key help over the picture; H again takes it away.
+        help_ = ("(() => { const k = document.getElementById('keyhelp'), c = document.getElementById('screen');"
+                 " const r = k.getBoundingClientRect(), p = c.getBoundingClientRect();"
+                 " return [!k.hidden, r.left >= p.left && r.top >= p.top && r.right <= p.right"
+                 " && r.bottom <= p.bottom + 0.5]; })()")
+        b.key("h", "KeyH", 72, "h")
+        self.assertEqual(b.wait_for(f"{help_}[0] && {help_}", 30), [True, True])
+        b.screenshot(os.path.join(ARGS.site, "web-help.png"))
+        b.key("?", "Slash", 191, "?")
+        b.wait_for(f"!{help_}[0]", 30)
+        # M and the volume: what the page plays, with a note each; the
+        # show never hears of them (the picture stays as it was).
+        b.key("m", "KeyM", 77, "m")
+        b.wait_for("window.zantrivo.note === 'Muted' && window.zantrivo.gain === 0", 30)
+        b.key("m", "KeyM", 77, "m")
+        for _ in range(3):
+            b.key("-", "Minus", 189, "-")
+        b.wait_for("window.zantrivo.note === 'Volume 70 %' && Math.abs(window.zantrivo.gain - 0.7) < 1e-9"
+                   " && document.getElementById('volume').value === '70'", 30)
+        b.eval("(() => { const v = document.getElementById('volume'); v.value = '30';"
+               " v.dispatchEvent(new Event('input')); })()")
+        b.wait_for("window.zantrivo.note === 'Volume 30 %' && Math.abs(window.zantrivo.gain - 0.3) < 1e-9", 30)
+        self.assertEqual(b.eval(canvas), picture)
+        self.assertEqual(b.eval("window.zantrivo.state"), "running")
+        self.assertEqual(b.errors(), [])
+
+    def test_the_digests_and_the_help_are_laid_out_as_the_live_page(self):
+        b = self.browser
+        try:
+            b.call("Emulation.setDeviceMetricsOverride", session=True, width=780, height=493,
+                   deviceScaleFactor=1, mobile=False)
+            for query in ("", "?headless&frames=200", "?help"):
+                with self.subTest(query):
+                    self.open(query)
+                    if query:
+                        b.wait_for(ENDED, 120, poll=0.2)
+                    else:
+                        b.wait_for("window.zantrivo.presentations > 5", 60)
+                    rects = b.eval(RECTS)
+                    self.assertEqual(layout_problems(rects), [], rects)
+                    names = [r[0] for r in rects[0]]
+                    if query == "?help":
+                        out = next(r for r in rects[0] if r[0] == "output")
+                        # The list from the top, over most of the window.
+                        self.assertLess(out[2], 16, rects)
+                        self.assertGreater(out[4] - out[2], rects[2] / 2, rects)
+                    else:
+                        self.assertIn("canvas", names)
+                    if query == "?headless&frames=200":
+                        self.assertIn("output", names)
+                        self.assertIn("report", names)
+                        b.screenshot(os.path.join(ARGS.site, "web-digests.png"))
+        finally:
+            b.call("Emulation.clearDeviceMetricsOverride", session=True)
 
 
 class Server(unittest.TestCase):
@@ -570,6 +745,92 @@ class Server(unittest.TestCase):
         finally:
             server.shutdown()
             server.server_close()
+
+
+class FirefoxPage(unittest.TestCase):
+    """The page in Debian's Firefox ESR, headless, through WebDriver BiDi:
+    the deterministic mode's digests, the layouts, the live page's keys,
+    notes and address."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.site = Site(ARGS.site)
+        cls.browser = Firefox()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.close()
+        cls.site.close()
+
+    def open(self, query=""):
+        self.browser.go(self.site.url + query)
+        self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 60)
+
+    def test_deterministic_mode_gives_the_native_digests(self):
+        frames = N["scene1_first"] + 400  # the start-up and the scroll text's first lines
+        self.open(f"?headless&frames={frames}")
+        b = self.browser
+        b.wait_for(ENDED, 600, poll=0.5)
+        self.assertEqual(b.eval("window.zantrivo.state"), "ended", b.eval("window.zantrivo.message"))
+        lines = b.eval("document.getElementById('output').textContent").splitlines()
+        self.assertEqual([line.split()[1] for line in lines[1:-2]], golden_frames("keyless", frames))
+        with tempfile.TemporaryDirectory() as tmp:
+            wav = os.path.join(tmp, "run.wav")
+            r = native("--headless", "--frames", str(frames), "--wav", wav)
+            self.assertEqual(r.returncode, 0, r.stderr)
+            with open(wav, "rb") as f:
+                self.assertEqual(lines[-2], f"wav {hashlib.sha256(f.read()).hexdigest()}")
+        self.assertEqual(b.errors(), [])
+
+    def test_the_digests_and_the_help_are_laid_out_as_the_live_page(self):
+        b = self.browser
+        b.viewport(1280, 714)
+        for query in ("", "?headless&frames=200", "?help"):
+            with self.subTest(query):
+                self.open(query)
+                if query:
+                    b.wait_for(ENDED, 120, poll=0.2)
+                else:
+                    b.wait_for("window.zantrivo.presentations > 5", 60)
+                rects = b.eval(RECTS)
+                self.assertEqual(layout_problems(rects), [], rects)
+                self.assertEqual(rects[1:], [1280, 714])
+                if query == "?help":
+                    out = next(r for r in rects[0] if r[0] == "output")
+                    self.assertLess(out[2], 16, rects)
+                    self.assertGreater(out[4] - out[2], rects[2] / 2, rects)
+                else:
+                    self.assertIn("canvas", [r[0] for r in rects[0]])
+                if query == "?headless&frames=200":
+                    b.screenshot(os.path.join(ARGS.site, "firefox-digests.png"))
+
+    def test_the_live_page(self):
+        b = self.browser
+        self.open("?mute")
+        b.wait_for(f"window.zantrivo.presentation > {N['scene1_first']}", 60)
+        # A switch's note, over the picture and not in it.
+        b.key("b")
+        b.wait_for("window.zantrivo.note === 'Blur on' &&"
+                   " getComputedStyle(document.getElementById('note')).opacity === '1'", 30)
+        # P: the address is the moment's.
+        b.key("p")
+        held = b.wait_for("window.zantrivo.note === 'Paused' && /^\\?mute&start=\\d+$/.test(location.search)"
+                          " && window.zantrivo.presentation", 30)
+        self.assertEqual(b.eval("location.search"), f"?mute&start={held}")
+        # H: the key help over the picture.
+        b.key("h")
+        b.wait_for("!document.getElementById('keyhelp').hidden", 30)
+        b.screenshot(os.path.join(ARGS.site, "firefox-help.png"))
+        b.key("h")
+        b.wait_for("document.getElementById('keyhelp').hidden", 30)
+        # A seek: the address of where it lands.
+        b.key("ArrowRight")
+        b.wait_for(f"location.search === '?mute&start={N['scene2_first']}'", 60)
+        self.assertEqual(b.eval("window.zantrivo.note"), "Scene 2 \u00b7 Lines")
+        b.key("Escape")
+        b.wait_for(ENDED, 60)
+        self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
+        self.assertEqual(b.errors(), [])
 
 
 def main():
