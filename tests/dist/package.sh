@@ -76,6 +76,19 @@ placeholders=$( { dpkg-deb -f "$deb"; cat "$root/usr/share/doc/zantrivo/copyrigh
   grep -niE '\.example\b|https?://' )
 [ -z "$placeholders" ] || fail "the package names addresses that are not the project's: $placeholders"
 
+# apt install on a machine with nothing installed yet (an empty package
+# status, this machine's package lists): the package and its libraries,
+# and no ffmpeg. Without the lists there is nothing to resolve against.
+if apt-cache policy libsdl2-2.0-0 2>/dev/null | grep -q 'Candidate: [0-9]'; then
+  : >"$tmp/status"
+  apt-get install -s -o Dir::State::status="$tmp/status" "$deb" >"$tmp/apt" 2>&1 || fail "apt install -s: $(tail -n 3 "$tmp/apt")"
+  grep -q '^Inst zantrivo ' "$tmp/apt" || fail "apt install -s does not install the package: $(tail -n 3 "$tmp/apt")"
+  ! grep -q '^Inst ffmpeg ' "$tmp/apt" || fail "apt install pulls ffmpeg in"
+  echo "package: apt install on an empty system: $(grep -c '^Inst ' "$tmp/apt") packages, no ffmpeg"
+else
+  echo "package: SKIP apt install -s: no package lists (apt-get update)"
+fi
+
 # lintian says it is not meant to run as root; the infos are kept for the log.
 lintian --display-info --pedantic --fail-on error,warning "$deb" > "$tmp/lintian" 2>&1
 rc=$?
