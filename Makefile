@@ -87,7 +87,7 @@ check-asan: build-asan
 
 # The window checks under ThreadSanitizer, with SDL's disk audio driver so
 # that the sound device's own thread runs: any report fails the pass.
-TSAN_CHECKS := window|window_keys|window_seek|signals|sound_disk
+TSAN_CHECKS := window|window_keys|window_seek|window_osd|signals|sound_disk
 test-tsan: check-tsan
 build-tsan:
 	cmake --preset tsan $(WERROR) >/dev/null

@@ -22,17 +22,21 @@ keep() { cp "$tmp/shot.png" "$keep_dir/window-osd-$1.png" 2>/dev/null; }
 
 grab() { find_window && import -window "$wid" "$tmp/shot.png" 2>/dev/null; }
 shows() { grab && osd_looks "$1" "$tmp/shot.png" "$tmp/ref.png" 3; }
+# note_after KEY: KEY, then a note over the corner. A note lasts two
+# seconds: each try presses again, so each look is at one just come,
+# however slow the machine.
+note_after() { press "$1" && shows note; }
 
-# The device's last second of sound ($tmp/device.raw, 16-bit mono):
-# "silent" all of it since byte $2 (what was already buffered left out);
-# "peak" its highest sample.
+# The device's sound ($tmp/device.raw, 16-bit mono): "silent" all of it
+# since byte $2, a second at least; "peak" the highest sample of its
+# last second.
 device() {
   python3 - "$1" "$tmp/device.raw" "${2:-0}" <<'PY'
 import array, os, sys
 what, path, since = sys.argv[1], sys.argv[2], int(sys.argv[3])
 data = open(path, "rb").read()
 if what == "silent":
-    tail = data[since + 16384:]
+    tail = data[since:]
     sys.exit(0 if len(tail) >= 88200 and tail.count(0) == len(tail) else 1)
 tail = array.array("h", data[len(data) - 88200 & ~1:])
 print(max(tail))
@@ -47,17 +51,17 @@ wait_window || fail "no window"
 wait_for 300 test -e "$tmp/d/frame-00201.ppm" || fail "presentation 201 never came"
 convert "$tmp/d/frame-00201.ppm" -scale 300% "$tmp/ref.png"
 
-# 1. P's note, over the corner; faded, the window is the picture again.
-wait_for 300 shows note || fail "no note over the top left corner after P"
+# 1. A key's note (0, the volume up: it is whole already), over the
+# corner; faded, the window is the picture again.
+wait_for 300 note_after 0 || fail "no note over the top left corner after a key"
 keep note
 wait_for 300 shot_is "$tmp/ref.png" || fail "the note never faded away"
 
-# 2. F12: the screenshot is the picture, the window shows the note of it.
-press F12
+# 2. F12: the window shows its note, the screenshot only the picture.
+wait_for 300 note_after F12 || fail "no note after F12"
 wait_for 300 test -e "$tmp/shots/zantrivo-00201.png" || fail "F12 wrote nothing: $(cat "$tmp/out")"
 convert "$tmp/d/frame-00201.ppm" "$tmp/dump.png"
 same_image "$tmp/shots/zantrivo-00201.png" "$tmp/dump.png" || fail "the F12 screenshot is not the presented picture"
-wait_for 300 shows note || fail "no note after F12"
 
 # 3. The help, on H, over the middle; H again takes it away.
 press h
@@ -66,13 +70,15 @@ keep help
 press h
 wait_for 300 shot_is "$tmp/ref.png" || fail "H again: the help stayed"
 
-# 4. M: the device plays silence from then on (a note says so).
-wait_for 300 grown 1 || fail "the device played nothing"
+# 4. M: the device plays silence from then on: once its last second is
+# silent (M has been acted on), two more seconds are too.
+wait_for 300 grown 88200 || fail "the device played nothing"
 press m
-wait_for 300 shows note || fail "M: no note"
+last_second_silent() { device silent $(( $(stat -c %s "$tmp/device.raw") - 88200 )); }
+wait_for 300 last_second_silent || fail "M: the device still plays sound"
 muted_at=$(stat -c %s "$tmp/device.raw")
-wait_for 300 grown $((muted_at + 16384 + 2 * 88200)) || fail "M: the device stopped"
-device silent "$muted_at" || fail "M: the device still played sound"
+wait_for 300 grown $((muted_at + 2 * 88200)) || fail "M: the device stopped"
+device silent "$muted_at" || fail "M: the device played sound again"
 # M again: the paused scene's bar at full volume; five steps down, half
 # of it, sample for sample as the device hears it.
 press m

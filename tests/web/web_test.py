@@ -83,6 +83,13 @@ RECTS = ("(() => { const out = [];"
          " return [out, innerWidth, innerHeight]; })()")
 
 
+# Keeps, in window.seenNotes, the text of every note the page shows, as it
+# shows it.
+SEEN_NOTES = ("(() => { window.seenNotes = []; const n = document.getElementById('note');"
+              " new MutationObserver(() => { if (n.classList.contains('shown')) window.seenNotes.push(n.textContent); })"
+              ".observe(n, { attributes: true, childList: true, characterData: true, subtree: true }); return 0; })()")
+
+
 def layout_problems(rects):
     """What is wrong with a layout read with RECTS: a part outside the
     window, two parts over each other."""
@@ -640,9 +647,12 @@ class WebPage(unittest.TestCase):
                 " return [n.textContent, getComputedStyle(n).opacity, r.left >= p.left && r.top >= p.top"
                 " && r.right <= p.right && r.bottom <= p.bottom + 0.5]; })()")
         # A switch's note over the picture's top left corner, then gone;
-        # the canvas never holds it.
+        # the canvas never holds it. Whether it was shown is kept as it
+        # happens: it lasts two seconds, a look may come later.
+        b.eval(SEEN_NOTES)
         b.key("b", "KeyB", 66, "b")
-        b.wait_for(f"JSON.stringify({note}) === '[\"Blur on\",\"1\",true]'", 30)
+        b.wait_for("window.seenNotes.includes('Blur on')", 30)
+        self.assertEqual(b.eval(f"{note}[2]"), True)
         b.screenshot(os.path.join(ARGS.site, "web-note.png"))
         self.assertEqual(b.eval(canvas), picture)
         b.wait_for(f"{note}[1] === '0'", 60)
@@ -809,9 +819,9 @@ class FirefoxPage(unittest.TestCase):
         self.open("?mute")
         b.wait_for(f"window.zantrivo.presentation > {N['scene1_first']}", 60)
         # A switch's note, over the picture and not in it.
+        b.eval(SEEN_NOTES)
         b.key("b")
-        b.wait_for("window.zantrivo.note === 'Blur on' &&"
-                   " getComputedStyle(document.getElementById('note')).opacity === '1'", 30)
+        b.wait_for("window.seenNotes.includes('Blur on')", 30)
         # P: the address is the moment's.
         b.key("p")
         held = b.wait_for("window.zantrivo.note === 'Paused' && /^\\?mute&start=\\d+$/.test(location.search)"

@@ -129,14 +129,17 @@ wait_for 300 said_once || fail "--scale 5 said: $(cat "$tmp/err")"
 wait_exit "$pid" 300; rc=$?
 [ $rc -eq 0 ] || fail "--scale 5, close: status $rc"
 pid=""
-# 5. The on-screen display, as on Linux: P's note over the top left corner
-# alone, at the window's pixels, gone once faded; the help on H over the
-# middle, gone on H again; the F12 screenshot without either.
+# 5. The on-screen display, as on Linux: a key's note over the top left
+# corner alone, at the window's pixels, gone once faded (each look is
+# after a new press of 0, the volume up, already whole: a note lasts two
+# seconds); the help on H over the middle, gone on H again; the F12
+# screenshot without either.
 "$WINE" "$exe" --scale 2 --keys 1:p --screenshot-dir "$tmp/osd" >"$tmp/out" 2>"$tmp/err" & pid=$!
 wait_window || fail "osd: no window"
 grab() { find_window && import -window "$wid" "$tmp/shot.png" 2>/dev/null; }
 shows() { grab && osd_looks "$1" "$tmp/shot.png" "$tmp/want2.png" 2; }
-wait_for 300 shows note || fail "osd: no note over the top left corner after P"
+note_after() { press "$1" && shows note; }
+wait_for 300 note_after 0 || fail "osd: no note over the top left corner after a key"
 keep osd-note
 wait_for 300 shot_is "$tmp/want2.png" || fail "osd: the note never faded away"
 press h
