@@ -237,7 +237,8 @@ bool takes(const char* name, OptionBuilds build) {
 // The order of --help's sentence and of the checks: the first that
 // applies is the one line said.
 const OptionRefusal option_refusals[] = {
-    {"--scale", {"--headless"}, false, "--scale needs a window or a recording: not with {other}"},
+    // A recording is headless too, and its --scale is its block size.
+    {"--scale", {"--headless"}, false, "--scale needs a window or a recording: not with {other}", "--record"},
     {"--fullscreen", {"--headless", "--record"}, false, "--fullscreen needs a window: not with {other}"},
     {"--unpaced", {"--headless", "--record"}, false, "--unpaced needs a window: not with {other}"},
     {"--no-osd", {"--headless", "--record"}, false, "--no-osd needs a window: not with {other}"},
@@ -250,7 +251,7 @@ const size_t option_refusal_count = sizeof option_refusals / sizeof option_refus
 
 bool options_check(const PlatformOptions& o, std::string& error) {
   for (const OptionRefusal& r : option_refusals) {
-    if (!given(o, r.option)) continue;
+    if (!given(o, r.option) || (r.unless && given(o, r.unless))) continue;
     const char* other = nullptr;
     for (const char* name : r.others)
       if (name && given(o, name)) {

@@ -204,6 +204,7 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--headless", "--fullscreen"}, "--fullscreen needs a window: not with --headless"},
       {{"--record", "a.mp4", "--fullscreen"}, "--fullscreen needs a window: not with --record"},
       {{"--record", "a.mp4", "--scale", "2"}, ""},  // a recording's block size
+      {{"--record", "a.mp4", "--headless", "--scale", "2"}, ""},
       {{"--mute", "--wav", "a.wav"}, "--mute with --wav would capture nothing: give one or the other"},
       {{"--headless", "--wav", "a.wav", "--mute"}, "--mute with --wav would capture nothing: give one or the other"},
       {{"--pointer", "3,4"}, "--pointer is for headless runs: in a window the pointer is the mouse's"},
