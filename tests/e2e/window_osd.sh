@@ -91,7 +91,6 @@ peak=$(device peak)
 for _ in 1 2 3 4 5; do press minus; done
 half() { [ "$(device peak)" -eq $((peak * 50 / 100)) ]; }
 wait_for 300 half || fail "five steps down: the device's peak is $(device peak), not half of $peak"
-keep volume
 
 escape_ends "osd"
 # The capture holds the show's sound whole: its last second, the paused
