@@ -441,6 +441,15 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   const VideoFormat& format = video_format(container);
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
   auto add = [&a](std::initializer_list<std::string> items) { a.insert(a.end(), items.begin(), items.end()); };
+  // A row's words, split at spaces.
+  auto add_words = [&a](const char* words) {
+    for (const char* p = words; *p;) {
+      const char* end = std::strchr(p, ' ');
+      if (!end) end = p + std::strlen(p);
+      if (end > p) a.emplace_back(p, end);
+      p = *end ? end + 1 : end;
+    }
+  };
   // Both inputs are fully described, so ffmpeg need not look ahead in
   // either: five seconds of probing one pipe would stall the other.
   const std::initializer_list<std::string> no_probing = {"-probesize", "32", "-analyzeduration", "0"};
@@ -451,10 +460,7 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
          "-framerate", std::to_string(VideoRecorder::frames_per_second), "-i", "pipe:3"});
   }
   add(no_probing);
-  // Opus starts 312 samples (6.5 ms) early; this ffmpeg's WebM writer turns
-  // that lead into block times and players take the codec delay off again,
-  // so the sound would play 6.5 ms ahead of the pictures.
-  if (container == RecordContainer::webm) add({"-itsoffset", "0.0065"});
+  add_words(format.sound_input);
   add({"-f", "s16le", "-sample_rate", std::to_string(VideoRecorder::sample_rate), "-ch_layout", "mono",
        "-i", "pipe:4"});
   // No random identifiers in the file: the same run, the same bytes.
@@ -464,33 +470,7 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   // Whole-pixel blocks, as the window scales: nothing blurred or invented.
   if (format.pictures && scale > 1)
     add({"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"});
-  switch (container) {
-    case RecordContainer::mp4:
-      // At four times the size, the medium preset at CRF 16 keeps one-pixel
-      // lines crisp and still records faster than the show plays.
-      add({"-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "medium", "-crf", "16", "-c:a", "aac",
-           "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
-      break;
-    case RecordContainer::matroska:
-      // The archive: FFV1 keeps the RGB frames as they are, FLAC the samples.
-      add({"-pix_fmt", "bgr0", "-c:v", "ffv1", "-level", "3", "-g", "50", "-c:a", "flac", "-f", "matroska"});
-      break;
-    case RecordContainer::webm:
-      // Opus codes at 48 kHz only; the resampling is asked for, not implied.
-      add({"-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-           "-tile-columns", "2", "-threads:v", "4", "-crf", "30", "-b:v", "0", "-c:a", "libopus", "-b:a", "128k",
-           "-ar", "48000", "-f", "webm"});
-      break;
-    case RecordContainer::flac:
-      add({"-c:a", "flac", "-f", "flac"});
-      break;
-    case RecordContainer::ogg:
-      add({"-c:a", "libvorbis", "-q:a", "6", "-f", "ogg"});
-      break;
-    case RecordContainer::opus:
-      add({"-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "opus"});
-      break;
-  }
+  add_words(format.output);
   // The file protocol by name: a colon or a leading '-' in the name means nothing.
   a.push_back("file:" + output);
   return a;
