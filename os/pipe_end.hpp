@@ -26,7 +26,6 @@ class PipeEnd {
   ~PipeEnd() { close(); }
 
   bool is_open() const { return handle_ != -1; }
-  intptr_t handle() const { return handle_; }
   // Writes all n bytes: "" once they are written, or the system's reason
   // ("Broken pipe" when the reader has gone).
   std::string write_all(const void* data, size_t n);
