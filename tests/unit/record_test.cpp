@@ -153,6 +153,59 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
   }
 }
 
+// Each format's whole command line, word for word, at a scale that shows
+// whether the block scaling is asked for: every row of the format table
+// must come out as ffmpeg has always been asked.
+TEST(Record, FfmpegArgumentsWordForWord) {
+  using Words = std::vector<std::string>;
+  const auto join = [](std::initializer_list<Words> parts) {
+    Words out;
+    for (const Words& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Words head = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+  const Words no_probing = {"-probesize", "32", "-analyzeduration", "0"};
+  const Words frames = join({no_probing, {"-f", "rawvideo", "-pixel_format", "bgr0", "-video_size", "256x128",
+                                          "-framerate", "50", "-i", "pipe:3"}});
+  const Words sound = {"-f", "s16le", "-sample_rate", "44100", "-ch_layout", "mono", "-i", "pipe:4"};
+  const Words both = {"-map", "0:v:0", "-map", "1:a:0", "-fflags", "+bitexact"};
+  const Words alone = {"-map", "0:a:0", "-fflags", "+bitexact"};
+  const Words file = {"file:out.x"};
+  const struct {
+    RecordContainer container;
+    int32_t scale;
+    Words want;
+  } cases[] = {
+      {RecordContainer::mp4, 3,
+       join({head, frames, no_probing, sound, both,
+             {"-vf", "scale=iw*3:ih*3:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset",
+              "medium", "-crf", "16", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"},
+             file})},
+      {RecordContainer::matroska, 1,
+       join({head, frames, no_probing, sound, both,
+             {"-pix_fmt", "bgr0", "-c:v", "ffv1", "-level", "3", "-g", "50", "-c:a", "flac", "-f", "matroska"},
+             file})},
+      {RecordContainer::webm, 2,
+       join({head, frames, no_probing, {"-itsoffset", "0.0065"}, sound, both,
+             {"-vf", "scale=iw*2:ih*2:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline",
+              "realtime", "-cpu-used", "8", "-row-mt", "1", "-tile-columns", "2", "-threads:v", "4", "-crf", "30",
+              "-b:v", "0", "-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "webm"},
+             file})},
+      {RecordContainer::flac, 3, join({head, no_probing, sound, alone, {"-c:a", "flac", "-f", "flac"}, file})},
+      {RecordContainer::ogg, 1,
+       join({head, no_probing, sound, alone, {"-c:a", "libvorbis", "-q:a", "6", "-f", "ogg"}, file})},
+      {RecordContainer::opus, 1,
+       join({head, no_probing, sound, alone, {"-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "opus"},
+             file})},
+  };
+  // A new format brings its line here.
+  ASSERT_EQ(std::size(cases), std::size(video_formats));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(video_format(c.container).extension);
+    EXPECT_EQ(record_ffmpeg_args(c.container, 256, 128, c.scale, "out.x"), c.want);
+  }
+}
+
 // The tests' stall limit: whole seconds, unset or empty the default.
 TEST(Record, StallLimitFromTheEnvironment) {
   const struct {
