@@ -1,5 +1,6 @@
 #include "outputs/outputs.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -97,14 +98,19 @@ int folder_files_check(const PlatformOptions& o) {
   std::string why;
   OutputFile f;
   std::error_code ec;
+  // In presentation order: the line names the first the run would meet.
+  std::vector<int64_t> there;
   if (!o.dump_dir.empty() && fs::is_directory(o.dump_dir, ec))
     for (fs::directory_iterator e(o.dump_dir, ec), end; !ec && e != end; e.increment(ec)) {
       int64_t n = 0;
-      if (!dump_number(file_name_key(e->path().filename().string()), n) || !dumped(o, n)) continue;
-      const std::string path = frame_dump_path(o.dump_dir, n);
-      if (const int status = output_check(path, f, why))
-        return refuse(status, "cannot write frame dump " + path + ": " + why);
+      if (dump_number(file_name_key(e->path().filename().string()), n) && dumped(o, n)) there.push_back(n);
     }
+  std::sort(there.begin(), there.end());
+  for (const int64_t n : there) {
+    const std::string path = frame_dump_path(o.dump_dir, n);
+    if (const int status = output_check(path, f, why))
+      return refuse(status, "cannot write frame dump " + path + ": " + why);
+  }
   for (const int64_t at : o.screenshot_at) {
     const std::string path = screenshot_path(o.screenshot_dir, at);
     if (fs::exists(fs::symlink_status(path, ec)))
