@@ -3,8 +3,8 @@
 # runs: names equal but for case (full paths, `.`, `..` and separators
 # resolved) are one file, and two outputs on one are refused as on Linux;
 # a name Windows keeps for a device is refused, but NUL, written as a
-# stream as /dev/null is on Linux; a name too long is refused. Each
-# refusal: one line, status 2, nothing made. Stale temporaries of killed
+# stream as /dev/null is on Linux; a name too long, and a read-only file,
+# are refused. Each refusal: one line, status 2, nothing made. Stale temporaries of killed
 # runs go, a live run's stays (its lock), and a run that presented
 # nothing puts nothing in place.
 set -u
@@ -41,6 +41,19 @@ done <<EOF
 --wav dd/Prn.tar.gz|cannot create WAV file dd/Prn.tar.gz: $device
 --wav $long.wav|cannot create WAV file $long.wav: File name too long
 EOF
+
+# A read-only file (the attribute, from the mode under Wine) is refused
+# as on Linux, whoever runs it: Windows would not replace it either.
+zantrivo --headless --frames 5 --wav ro.wav || fail "ro.wav: the first run"
+chmod 444 ro.wav
+cp -p ro.wav ro.good
+zantrivo --headless --frames 9 --wav RO.WAV 2>err; rc=$?
+[ $rc -eq 2 ] && [ "$(cat err)" = "zantrivo: cannot create WAV file RO.WAV: Permission denied" ] ||
+  fail "a read-only RO.WAV: status $rc: $(cat err)"
+cmp -s ro.wav ro.good && [ -z "$(ls -A | grep -v -e '^err$' -e '^out$' -e '^ro\.wav$' -e '^ro\.good$')" ] ||
+  fail "a read-only RO.WAV: changed, or left $(ls -A)"
+echo "ok: $(cat err): $rc"
+rm -f ro.wav ro.good
 
 # NUL takes the capture as a stream: nothing made, status 0.
 for name in NUL nul.wav; do
