@@ -121,11 +121,13 @@ bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
 // The order of --help.
 const OptionSpec option_table[] = {
     {"--headless", nullptr, option_everywhere,
-     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time; without a count of\nframes, it ends after the start-up and one cycle",
+     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time; without a count of\n"
+     "frames, it ends after the start-up and one cycle",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
     {"--forever", nullptr, option_desktop,
-     "headless, without --frames: go on past the start-up and\none cycle until a signal (or a pause with no key left)\nends the run",
+     "headless, without --frames: go on past the start-up and\n"
+     "one cycle until a signal (or a pause with no key left)\nends the run",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.forever = true; }, " (--record too)"},
     {"--start", "P", option_everywhere,
      "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
@@ -346,7 +348,8 @@ std::string options_usage(OptionBuilds build) {
   else
     text += std::string("\nA repeated option takes its last value. Options that cannot apply are\n"
                         "refused with status 2: --scale or --fullscreen with --headless") +
-            (records ? " or\n--record, " : ",\n") + "--mute with --wav, --pointer or --forever in a window,\n--forever with --frames.\n\nkeys:\n";
+            (records ? " or\n--record, " : ",\n") +
+            "--mute with --wav, --pointer or --forever in a window,\n--forever with --frames.\n\nkeys:\n";
   for (size_t k = 0; k < key_count; ++k)
     if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
   return text;

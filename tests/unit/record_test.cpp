@@ -416,7 +416,8 @@ TEST(Record, NothingPresentedLeavesTheTargetAsItWas) {
   ASSERT_TRUE(rec.start({target, 16, 16, 0, false}, error)) << error;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(rec.finish(143));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "zantrivo: no video written to " + target + ": nothing was presented\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zantrivo: no video written to " + target + ": nothing was presented\n");
   EXPECT_EQ(read_file(target), "a good recording");
   EXPECT_EQ(entries(out), std::vector<std::string>{"good.mkv"});
 }

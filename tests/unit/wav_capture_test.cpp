@@ -77,7 +77,8 @@ TEST(WavCapture, NothingPresentedLeavesTheTargetAsItWas) {
   const std::string temp = wav.output().temp;
   testing::internal::CaptureStderr();
   EXPECT_FALSE(wav.finish(143));
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "zantrivo: no WAV file written to " + path + ": nothing was presented\n");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zantrivo: no WAV file written to " + path + ": nothing was presented\n");
   const std::vector<uint8_t> kept = read_file(path);
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "a good capture");
   EXPECT_FALSE(std::ifstream(temp).good()) << "the temporary is left";
