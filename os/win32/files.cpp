@@ -91,9 +91,11 @@ std::string random_part() {
 std::string file_name_key(const std::string& path) {
   std::wstring w = wide(path);
   if (!w.empty()) CharLowerBuffW(w.data(), DWORD(w.size()));
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
+  // Back in the code page it came in: the key is a path still, one that
+  // std::filesystem splits as it splits the names it is compared with.
+  const int n = WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
   std::string key(size_t(n > 0 ? n : 0), '\0');
-  if (n > 0) WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), key.data(), n, nullptr, nullptr);
+  if (n > 0) WideCharToMultiByte(CP_ACP, 0, w.data(), int(w.size()), key.data(), n, nullptr, nullptr);
   return key;
 }
 
