@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -27,10 +28,19 @@ std::string last_name(const std::string& path) {
 
 bool same_file(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
-// The process's umask, read once: umask() can only be read by setting it,
-// and the first temporary is made before any thread of ours runs.
+// The process's umask, read once. Linux tells it in /proc; umask() can
+// only read it by setting it, which another thread making a file in that
+// moment would feel.
 mode_t file_creation_mask() {
   static const mode_t mask = [] {
+    if (std::FILE* f = std::fopen("/proc/self/status", "re")) {
+      char line[160];
+      unsigned m = 0;
+      bool found = false;
+      while (!found && std::fgets(line, sizeof line, f)) found = std::sscanf(line, "Umask: %o", &m) == 1;
+      std::fclose(f);
+      if (found) return mode_t(m);
+    }
     const mode_t m = ::umask(0);
     ::umask(m);
     return m;
