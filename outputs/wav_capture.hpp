@@ -7,7 +7,8 @@
 // header for a stream of unknown length (sizes at their largest), and is
 // never seeked. A failed write is raised at the next presentation, or at
 // the end (never from inside the way out): one line on stderr, a non-zero
-// status, and the target left as it was.
+// status, and the target left as it was. So is a capture of a run that
+// ended before its first presentation, which holds nothing.
 #pragma once
 #include <cstdint>
 #include <cstdio>
