@@ -121,9 +121,14 @@ bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
 // The order of --help.
 const OptionSpec option_table[] = {
     {"--headless", nullptr, option_everywhere,
-     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time",
+     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time; without a count of\n"
+     "frames, it ends after the start-up and one cycle",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
+    {"--forever", nullptr, option_desktop,
+     "headless, without --frames: go on past the start-up and\n"
+     "one cycle until a signal (or a pause with no key left)\nends the run",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.forever = true; }, " (--record too)"},
     {"--start", "P", option_everywhere,
      "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
      set_start},
@@ -200,6 +205,8 @@ bool options_check(const PlatformOptions& o, std::string& error) {
     return bad(error, "--mute with --wav would capture nothing: give one or the other");
   if (o.pointer_given && !offscreen)
     return bad(error, "--pointer is for headless runs: in a window the pointer is the mouse's");
+  if (o.forever && !offscreen) return bad(error, "--forever is for headless runs: a window runs until it is closed");
+  if (o.forever && o.frames >= 0) return bad(error, "--forever and --frames cannot be used together");
   return true;
 }
 
@@ -341,7 +348,8 @@ std::string options_usage(OptionBuilds build) {
   else
     text += std::string("\nA repeated option takes its last value. Options that cannot apply are\n"
                         "refused with status 2: --scale or --fullscreen with --headless") +
-            (records ? " or\n--record, " : ",\n") + "--mute with --wav, --pointer in a window.\n\nkeys:\n";
+            (records ? " or\n--record, " : ",\n") +
+            "--mute with --wav, --pointer or --forever in a window,\n--forever with --frames.\n\nkeys:\n";
   for (size_t k = 0; k < key_count; ++k)
     if (key_table[k].builds & build) entry(key_table[k].key, key_table[k].action);
   return text;

@@ -14,6 +14,9 @@ namespace {
   if (const int status = options_read(argc, argv, options, e.build); status >= 0) std::exit(status);
   if (e.prepare)
     if (const int status = e.prepare(options); status >= 0) std::exit(status);
+  // A headless run has no window to close: without --frames it ends as a
+  // recording does, after the start-up and one cycle, unless --forever.
+  if (options.headless && options.frames < 0 && !options.forever) options.frames = show_record_presentations();
   std::string error;
   if (!options_resolve_start(options, show_scene_starts(), error)) {
     // The desktop's one line has a hint under it; the page shows its own.

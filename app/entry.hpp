@@ -13,7 +13,8 @@
 struct Entry {
   OptionBuilds build = option_linux;
   // After the options are read, before the start is resolved against
-  // them: a build's own defaults or refusals. The status to end with, or -1.
+  // them and a headless run's length is set: a build's own defaults or
+  // refusals. The status to end with, or -1.
   std::function<int(PlatformOptions&)> prepare;
   // Every output name looked at, nothing created: the status to end with,
   // or 0.

@@ -252,7 +252,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   s.settings = settings;
   // The video is written under a temporary name beside it, made here, so
   // an unwritable place fails before anything is rendered.
-  if (!output_prepare(settings.path, s.out, error) || !output_create(s.out, error)) {
+  if (output_check(settings.path, s.out, error) != 0 || !output_create(s.out, error)) {
     error = "cannot create " + settings.path + ": " + error;
     return false;
   }
@@ -341,6 +341,14 @@ bool VideoRecorder::finish(int status) {
   if (sys_run_failed(status)) {
     s.conclude("the run failed");
     std::fprintf(stderr, "zantrivo: no video written to %s: the run failed\n", s.settings.path.c_str());
+    return false;
+  }
+  // Ended before its first presentation (a signal while it seeks to
+  // --start): ffmpeg's file would be headers alone, and a file of that
+  // name stays as it was.
+  if (s.frames == 0) {
+    s.conclude("nothing was presented");
+    std::fprintf(stderr, "zantrivo: no video written to %s: nothing was presented\n", s.settings.path.c_str());
     return false;
   }
   const std::string error = s.conclude("", status >= 128);

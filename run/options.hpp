@@ -14,6 +14,7 @@ struct ScriptedKey {
 struct PlatformOptions {
   bool headless = false;
   int64_t frames = -1;  // end with status 0 after this many presentations; -1: never
+  bool forever = false;  // --forever: a headless run without --frames never ends by itself
   std::string dump_dir;  // non-empty: dump every presented frame here
   std::vector<ScriptedKey> keys;
   bool mute = false;

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "outputs/record.hpp"
 #include "run/system.hpp"
@@ -268,9 +269,9 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   std::string error;
   ASSERT_TRUE(rec.start({target, w, h, frames, true}, error)) << error;
   const std::string temp = rec.temp_path();
-  // A short name of its own beside the target, whatever the target's name.
-  EXPECT_EQ(temp.rfind(out + "/.zantrivo-" + std::to_string(::getpid()) + "-", 0), 0u) << temp;
-  EXPECT_EQ(temp.substr(temp.size() - 5), ".part");
+  // A short name of its own beside the target, whatever the target's name,
+  // with a random part.
+  EXPECT_TRUE(std::regex_match(temp, std::regex(out + "/\\.zantrivo-[A-Za-z0-9]{6}\\.part"))) << temp;
   std::string want_video, want_audio;
   std::vector<uint32_t> pixels(size_t(w) * h);
   std::vector<int16_t> chunk(per);
@@ -399,6 +400,26 @@ TEST(Record, AFrameOfAnotherSizeEndsTheRun) {
   EXPECT_TRUE(entries(out).empty());
   sys_reset();
   sys_set_exit_hook(nullptr);
+}
+
+// Ended by a signal before the first presentation (while seeking to
+// --start): what ffmpeg made of no input is not put in place, and a file
+// of that name stays as it was.
+TEST(Record, NothingPresentedLeavesTheTargetAsItWas) {
+  const std::string bin = fresh_dir("bin-none"), out = fresh_dir("out-none");
+  fake_ffmpeg(bin, "cat <&3 >/dev/null; cat <&4 >/dev/null; for last; do :; done; echo header > \"${last#file:}\"");
+  OnlyOnPath path(bin);
+  const std::string target = out + "/good.mkv";
+  std::ofstream(target) << "a good recording";
+  VideoRecorder rec;
+  std::string error;
+  ASSERT_TRUE(rec.start({target, 16, 16, 0, false}, error)) << error;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(rec.finish(143));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zantrivo: no video written to " + target + ": nothing was presented\n");
+  EXPECT_EQ(read_file(target), "a good recording");
+  EXPECT_EQ(entries(out), std::vector<std::string>{"good.mkv"});
 }
 
 // Never finished: ffmpeg (here one that would never end) is killed and
