@@ -37,6 +37,14 @@ void fps_set_clock(FpsTicks ticks, FpsSleep sleep) {
   sleep_hook = sleep;
 }
 
+FpsMarks fps_marks() { return {presentation_rate, timed_presentation, unwaited_end}; }
+
+void fps_set_marks(const FpsMarks& m) {
+  presentation_rate = m.presentation_rate;
+  timed_presentation = m.timed_presentation;
+  unwaited_end = m.unwaited_end;
+}
+
 std::unique_ptr<FrameTimer> fps_new() {
   presentation_rate = 50;
   timed_presentation = unwaited_end = false;

@@ -40,6 +40,8 @@ inline constexpr int32_t show_fade_frames = 32;
 
 enum ShowFlag : uint8_t { show_quit = 1, show_skip = 2 };
 
+// A seek keeps copies of the whole show (show_state.hpp): a new record
+// here needs its line in show_state.cpp's copy.
 struct Show {
   // Shared resources, in the order of their creation.
   std::unique_ptr<Display> display;
@@ -145,7 +147,10 @@ struct Scene {
   // just before another of its frames would never be seen.
   bool draws_over = false;
 };
+// The scene's set-up and grey fade, then its frames; and its frames alone,
+// from its first, as after a seek back to a copy kept there.
 void show_run_scene(const Scene& scene);
+void show_scene_frames(const Scene& scene);
 // The scenes, one file each (scene_*.cpp).
 extern const Scene rays_scene;
 extern const Scene lines_scene;

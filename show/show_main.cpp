@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <iterator>
 
 #include "platform/display.hpp"
 #include "platform/run.hpp"
 #include "show/show.hpp"
+#include "show/show_state.hpp"
 
 Show g_show;
 
@@ -13,12 +15,28 @@ void show_reset() {
 }
 
 void show_main() {
-  // A seek plays the show again from its start (platform/run.hpp).
+  show_init();
+  size_t k = 0;
+  // A seek back puts a kept copy of the show back and goes on with that
+  // scene's frames, or starts afresh (platform/run.hpp).
+  bool entered = false;
   for (;;) {
-    show_init();
-    for (size_t k = 0; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) show_run_scene(*show_scenes[k]);
-    sys_seek_restart(g_show.paused != 0);
-    show_reset();
+    for (; !seek_wanted(); k = (k + 1) % std::size(show_scenes)) {
+      if (entered) show_scene_frames(*show_scenes[k]);
+      else show_run_scene(*show_scenes[k]);
+      entered = false;
+    }
+    const SeekResume resume = sys_seek_restart(g_show.paused != 0);
+    if (resume.copy) {
+      show_state_put_back(resume.copy);
+      k = size_t(resume.scene) % std::size(show_scenes);
+      entered = true;
+    } else {
+      show_reset();
+      show_init();
+      k = 0;
+      entered = false;
+    }
   }
 }
 
@@ -50,10 +68,16 @@ void show_fade_out() {
 }
 
 void show_run_scene(const Scene& scene) {
-  Show& s = g_show;
   scene.setup();
   if (scene.grey_fade) show_fade_out();
-  seek_scene_begins();
+  if (seek_wanted()) return;
+  const auto* at = std::find(std::begin(show_scenes), std::end(show_scenes), &scene);
+  seek_scene_begins(int32_t(at - std::begin(show_scenes)), show_state_keep);
+  show_scene_frames(scene);
+}
+
+void show_scene_frames(const Scene& scene) {
+  Show& s = g_show;
   for (int32_t n = scene.frames; n >= 1; --n) {
     fps_begin(s.timer.get());
     scene.draw(n);
