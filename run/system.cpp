@@ -251,6 +251,8 @@ int64_t sys_presentations() { return sys.presentations; }
 
 void sys_take_signal() { take_signal(); }
 
+void sys_take_event(const BackendEvent& event) { take_in(event); }
+
 bool sys_poll_event(BackendEvent& event) {
   take_signal();  // the pause loop presents nothing but pumps
   if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
