@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "audio/music.hpp"
@@ -168,6 +169,9 @@ int64_t show_record_presentations();
 // The first frame of each scene in the first cycle, after its grey fade:
 // where --start-scene starts.
 std::vector<int64_t> show_scene_starts();
+// The first and last frame of each scene in the first cycle: where keys
+// are pumped (the start-up and the grey fades pump none).
+std::vector<std::pair<int64_t, int64_t>> show_scene_spans();
 
 // Parts of the scenes that tests reach directly.
 bool show_rays_light(int32_t h);  // scene one's look for its random h (0 .. 23)

@@ -59,6 +59,13 @@ std::vector<int64_t> show_scene_starts() {
   return starts;
 }
 
+std::vector<std::pair<int64_t, int64_t>> show_scene_spans() {
+  std::vector<std::pair<int64_t, int64_t>> spans;
+  const std::vector<int64_t> starts = show_scene_starts();
+  for (size_t k = 0; k < starts.size(); ++k) spans.emplace_back(starts[k], starts[k] + show_scenes[k]->frames - 1);
+  return spans;
+}
+
 void show_fade_out() {
   // Two steps already reach black; the other thirty keep it on screen.
   for (int i = 0; i < show_fade_frames; ++i) {
