@@ -32,8 +32,8 @@ struct SeekState {
   bool resume_sound = false;  // the next live presentation restarts the sound where the show is
   bool pointer_known = false;  // the last pointer the live side gave
   Pointer pointer;
-  // A long fast run's progress as last shown.
-  int32_t percent = -1;
+  // A long fast run's progress as last shown, by steps of progress_step.
+  int64_t progress_shown = -1;
   bool status_shown = false, terminal_line = false;
 };
 SeekState st;
@@ -44,14 +44,17 @@ bool ready_to_show() {
   return st.scenes_ahead == 0 && !st.wanted && (st.floor == 0 || sys_presentations() + 1 >= st.floor);
 }
 
-void progress_done() {
+// The line ends with the seek: reached, or left where it stood when the
+// run ends first.
+void progress_done(bool reached) {
   if (st.status_shown) st.live->set_status("");
   if (st.terminal_line) {
+    if (reached) std::fprintf(stderr, "\rzantrivo: seeking to presentation %lld: reached%*s", static_cast<long long>(st.floor), 24, "");
     std::fputc('\n', stderr);
     std::fflush(stderr);
   }
   st.status_shown = st.terminal_line = false;
-  st.percent = -1;
+  st.progress_shown = -1;
 }
 
 // Stands in for the live backend during a fast run, and passes every call
@@ -77,9 +80,9 @@ class SeekBackend final : public Backend {
   // run from the beginning does here.
   void hand_over() {
     st.fast = false;
+    progress_done(true);
     st.floor = 0;
     st.scenes_ahead = 0;
-    progress_done();
     resume_sound();
   }
   void resume_sound() {
@@ -261,8 +264,8 @@ SeekResume seek_restart(bool, int64_t& presentations) {
   // Short of a start still ahead, the target is seen at once.
   st.fast = st.floor > 0 && target < st.floor;
   if (!st.fast) {
+    progress_done(true);
     st.floor = 0;
-    progress_done();
     st.resume_sound = resume.copy != nullptr;
   }
   return resume;
@@ -275,12 +278,15 @@ SeekStuck seek_stuck() {
 }
 
 void seek_progress(int64_t presentations) {
-  if (st.floor <= 0) return;
-  const int32_t percent = int32_t(presentations * 100 / st.floor);
-  if (percent == st.percent) return;
-  st.percent = percent;
-  char text[96];
-  std::snprintf(text, sizeof text, "seeking to presentation %lld, %d %%", static_cast<long long>(st.floor), percent);
+  // Some tenths of a second of the show's work a step: the line moves
+  // visibly without costing the window a title a frame.
+  constexpr int64_t progress_step = 4096;
+  if (st.floor <= 0 || presentations / progress_step == st.progress_shown) return;
+  st.progress_shown = presentations / progress_step;
+  char text[128];
+  std::snprintf(text, sizeof text, "seeking to presentation %lld: %lld played, %d %%",
+                static_cast<long long>(st.floor), static_cast<long long>(presentations),
+                int32_t(presentations * 100 / st.floor));
   st.live->set_status(text);
   st.status_shown = true;
   if (!st.terminal_line && !terminal_on_stderr()) return;
@@ -290,3 +296,5 @@ void seek_progress(int64_t presentations) {
 }
 
 int64_t seek_start_target() { return st.floor; }
+
+void seek_end_progress() { progress_done(false); }

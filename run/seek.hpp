@@ -69,3 +69,5 @@ SeekStuck seek_stuck();
 void seek_progress(int64_t presentations);
 // The start the run is still playing unseen towards, or 0.
 int64_t seek_start_target();
+// The run ends: a progress line on a terminal is ended where it stands.
+void seek_end_progress();

@@ -312,6 +312,7 @@ bool sys_poll_event(BackendEvent& event) {
 void sys_exit(int status) {
   if (!sys.exiting) {
     sys.exiting = true;
+    seek_end_progress();
     if (sys.output_failed && status == 0) status = 1;
     // The device first: once it is closed nothing more is played, and the
     // last of the sound reaches the sinks before they finish.
