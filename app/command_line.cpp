@@ -126,7 +126,7 @@ const OptionSpec option_table[] = {
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
     {"--start", "P", option_everywhere,
-     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast,\nand the window's title says how far they have come",
      set_start},
     {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
      set_start_scene},
@@ -187,6 +187,9 @@ const KeySpec key_table[] = {
     {"W", option_everywhere, "next background: black, white, sky colour, keep"},
     {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
     {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
+    {"Right", option_everywhere, "the next scene's first frame (the show plays on unseen)"},
+    {"Left", option_everywhere, "back to this scene's first frame (in its first two\nseconds, the scene before's)"},
+    {"Home", option_everywhere, "back to the start"},
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 
