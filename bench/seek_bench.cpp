@@ -2,10 +2,16 @@
 // minutes and an hour in (3 000, 45 000 and 180 000 presentations). The
 // run gets there with --start (headless, in this process, not timed);
 // then Right, Left and Home are pressed, each a few times with the show
-// playing on between, and the time from the press to the seek's target
-// presented is what is timed: the frames played unseen, a copy put back
-// or a fresh start, and the target frame itself. Home comes last, once:
-// after it the show is young again.
+// playing on three seconds of show time between, and the time from the
+// press to the seek's target presented is what is timed: the frames
+// played unseen, a copy put back or a fresh start, and the target frame
+// itself. Home comes last, once: after it the show is young again.
+//
+// A window prepares the next scene's first frame in its idle time between
+// frames (run/seek.hpp); headless, prepare_ahead does the same at every
+// frame, so the figures are a window's. The Unprepared rows leave that
+// out: Right then plays on from where the show stands, as it does after a
+// key the prepared copy did not have.
 #include <benchmark/benchmark.h>
 #include <time.h>
 
@@ -65,7 +71,7 @@ class SeekTimer final : public CaptureSink {
 
 constexpr int repeats = 5;
 
-void seek_at(benchmark::State& state, int64_t age) {
+void seek_at(benchmark::State& state, int64_t age, bool prepared) {
   std::vector<int32_t> plan(repeats, vk::right);
   plan.insert(plan.end(), repeats, vk::left);
   plan.push_back(vk::home);
@@ -75,6 +81,7 @@ void seek_at(benchmark::State& state, int64_t age) {
     o.headless = true;
     o.mute = true;
     o.start = age;
+    o.prepare_ahead = prepared;
     bench_fresh_process(o);
     SeekTimer timer(plan);
     sys_add_sink(&timer);
@@ -122,7 +129,10 @@ void BM_ShowCopy(benchmark::State& state) {
 }
 }  // namespace
 
-BENCHMARK_CAPTURE(seek_at, OneMinute, 3000)->Name("seek_bench/OneMinute")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(seek_at, FifteenMinutes, 45000)->Name("seek_bench/FifteenMinutes")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK_CAPTURE(seek_at, OneHour, 180000)->Name("seek_bench/OneHour")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
+#define SEEK_AT(name, age)                                                                                \
+  BENCHMARK_CAPTURE(seek_at, name, age, true)->Name("seek_bench/" #name)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1); \
+  BENCHMARK_CAPTURE(seek_at, name##Unprepared, age, false)->Name("seek_bench/" #name "Unprepared")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+SEEK_AT(OneMinute, 3000);
+SEEK_AT(FifteenMinutes, 45000);
+SEEK_AT(OneHour, 180000);
 BENCHMARK(BM_ShowCopy)->Unit(benchmark::kMicrosecond);

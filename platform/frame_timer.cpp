@@ -82,9 +82,11 @@ void fps_wait(FrameTimer* timer) {
   if (timer->target_rate <= 0) return;
   const int32_t period = 1000000 / timer->target_rate;
   timer->remaining_us = truncate32(double(period) - timer->elapsed_us);
+  // The record is complete before the wait: a copy of the show taken in
+  // it (seeking's, prepared ahead) goes on from a finished frame.
   if (timer->remaining_us > 0) {
-    sleep_ms(uint32_t(timer->remaining_us / 1000));
     timer->shown_rate = timer->target_rate;
+    sleep_ms(uint32_t(timer->remaining_us / 1000));
   } else {
     timer->shown_rate = truncate32(1000000.0 / timer->elapsed_us);
   }

@@ -52,6 +52,20 @@ SeekResume sys_seek_restart(bool paused);
 // stands into the copy it is handed (made anew when null), for a seek
 // back to here.
 void seek_scene_begins(int32_t scene, void (*keep)(ShowCopy& into));
+// Preparing ahead: in the idle time between frames the run plays a copy
+// of the show on, unseen, to the next scene's first frame, so that Right
+// only has to put it back. `begin` copies the show as it stands into the
+// copy, or is false when the show stands nowhere a copy can go on from
+// (inside a frame, a set-up or a fade, a key waiting to be acted on);
+// `step` plays the copy on by up to `frames` frames, true once it stands
+// at that first frame, of the scene at place `scene`. Each play goes
+// through the platform modules as the show does, the run's layer standing
+// in for the backend.
+struct ShowPreparer {
+  bool (*begin)(ShowCopy& prep) = nullptr;
+  bool (*step)(ShowCopy& prep, int32_t frames, int32_t& scene) = nullptr;
+};
+void seek_set_preparer(const ShowPreparer& preparer);
 
 // Ends the process: finishes the captures, closes the backend, exits.
 [[noreturn]] void sys_exit(int status);

@@ -11,6 +11,14 @@
 #include "platform/sound_loop.hpp"
 
 namespace {
+// The idle time a live wait needs before some goes to the prepared copy,
+// and how much of the copy's play a turn takes: frames of the show's work,
+// a fraction of a frame's time.
+constexpr uint32_t idle_least_ms = 2;
+constexpr int32_t prepared_frames_a_turn = 8;
+// The kept beginning Left and a prepared Right put back: a copy made ahead.
+constexpr int32_t back_to_prepared = -2;
+
 // A scene's first frame as the show passed it.
 struct Kept {
   int64_t first = 0;  // its presentation number
@@ -18,6 +26,24 @@ struct Kept {
   ShowCopy copy;
   SoundLoop sound;  // the loop and the play position a run from the beginning has there
 };
+
+// A copy of the show played on ahead in idle time, to the next scene's
+// first frame.
+struct Prepared {
+  ShowCopy copy;
+  bool made = false;   // begun, from the live show at count `base`
+  bool ready = false;  // standing at that first frame, of the scene at place `scene`
+  int64_t base = 0;
+  int64_t played = 0;  // its presentations since
+  int32_t scene = 0;
+  SoundLoop loop;  // its own loop and clock while it plays
+  uint32_t clock = 0;
+  int64_t first() const { return base + played + 1; }
+};
+
+// When the run plays the prepared copy on: in the idle time of a window's
+// or a page's frames, or headless at every frame (prepare_ahead).
+enum class Prepares { never, when_idle, every_frame };
 
 struct SeekState {
   Backend* live = nullptr;  // sys_start's backend, owned by the system
@@ -32,6 +58,11 @@ struct SeekState {
   bool resume_sound = false;  // the next live presentation restarts the sound where the show is
   bool pointer_known = false;  // the last pointer the live side gave
   Pointer pointer;
+  ShowPreparer preparer;
+  Prepares prepares = Prepares::never;
+  Prepared prep;
+  bool preparing = false;  // the prepared copy is playing, the live show put aside
+  int32_t prepared_rights = 0;
   // A long fast run's progress as last shown, by steps of progress_step.
   int64_t progress_shown = -1;
   bool status_shown = false, terminal_line = false;
@@ -41,8 +72,12 @@ SeekState st;
 // The next presentation is seen: no scene left to pass, no seek back
 // waiting, the start reached.
 bool ready_to_show() {
-  return st.scenes_ahead == 0 && !st.wanted && (st.floor == 0 || sys_presentations() + 1 >= st.floor);
+  return !st.preparing && st.scenes_ahead == 0 && !st.wanted &&
+         (st.floor == 0 || sys_presentations() + 1 >= st.floor);
 }
+
+// Nothing reaches the live backend: a fast run, or the prepared copy playing.
+bool unseen() { return st.fast || st.preparing; }
 
 // The line ends with the seek: reached, or left where it stood when the
 // run ends first.
@@ -75,6 +110,11 @@ class SeekBackend final : public Backend {
     silence_live();
   }
   SoundLoop& loop() { return loop_; }
+  // The prepared copy's loop and clock in place of the live show's, and back.
+  void swap_context(SoundLoop& loop, uint32_t& clock) {
+    std::swap(loop_, loop);
+    std::swap(clock_, clock);
+  }
 
   // The show is seen again: the live backend takes over, sounding as a
   // run from the beginning does here.
@@ -105,6 +145,11 @@ class SeekBackend final : public Backend {
   bool set_window_size(int32_t w, int32_t h) override { return st.live->set_window_size(w, h); }
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (st.preparing) {
+      ++st.prep.played;
+      loop_.skip(headless_samples_per_presentation);
+      return;
+    }
     if (st.fast && ready_to_show()) hand_over();
     if (!st.fast) {
       if (st.resume_sound) resume_sound();
@@ -117,16 +162,26 @@ class SeekBackend final : public Backend {
   void wait_event(uint32_t ms) override { st.live->wait_event(ms); }
   void set_status(const std::string& text) override { st.live->set_status(text); }
 
-  uint32_t ticks_ms() override { return st.fast ? clock_ : st.live->ticks_ms(); }
+  uint32_t ticks_ms() override { return unseen() ? clock_ : st.live->ticks_ms(); }
+  // A live wait is idle time: some of it goes to the prepared copy first.
   void sleep_ms(uint32_t ms) override {
-    if (st.fast) clock_ += ms;
-    else st.live->sleep_ms(ms);
+    if (unseen()) {
+      clock_ += ms;
+      return;
+    }
+    if (ms >= idle_least_ms && st.prepares != Prepares::never) {
+      const uint32_t before = st.live->ticks_ms();
+      seek_idle_turn(true);
+      const uint32_t spent = st.live->ticks_ms() - before;
+      ms = spent < ms ? ms - spent : 0;
+    }
+    st.live->sleep_ms(ms);
   }
 
   // Unseen frames read the pointer as the live side last gave it; the
   // frame a fast run hands over at is drawn for the live screen.
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {
-    if (!st.fast || ready_to_show() || !st.pointer_known) {
+    if (!unseen() || ready_to_show() || !st.pointer_known) {
       Pointer& p = st.pointer;
       st.pointer_known = st.live->cursor_pos(p.screen_x, p.screen_y, p.window_x, p.window_y);
     }
@@ -142,19 +197,19 @@ class SeekBackend final : public Backend {
   bool sound_open() override { return st.live->sound_open(); }
   // The live device plays nothing during a fast run: there is nothing to lock.
   void sound_lock() override {
-    if (!st.fast) st.live->sound_lock();
+    if (!unseen()) st.live->sound_lock();
   }
   void sound_unlock() override {
-    if (!st.fast) st.live->sound_unlock();
+    if (!unseen()) st.live->sound_unlock();
   }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
     loop_.start(samples, count, first);
-    if (!st.fast) st.live->sound_loop_from(samples, count, first);
+    if (!unseen()) st.live->sound_loop_from(samples, count, first);
   }
   void sound_stop() override {
     loop_.stop();
-    if (!st.fast) st.live->sound_stop();
+    if (!unseen()) st.live->sound_stop();
   }
   void shutdown() override { st.live->shutdown(); }
 
@@ -165,7 +220,58 @@ class SeekBackend final : public Backend {
 SeekBackend stand_in;
 
 void drop(Kept& k) { st.spare = std::move(k.copy); }
+
+// The prepared copy is no longer what the show would come to: its storage
+// waits for the next one.
+void drop_prep() { st.prep.made = st.prep.ready = false; }
+
+void play_prep(int32_t frames) {
+  st.preparing = true;
+  stand_in.swap_context(st.prep.loop, st.prep.clock);
+  int32_t scene = 0;
+  const bool done = st.preparer.step(st.prep.copy, frames, scene);
+  stand_in.swap_context(st.prep.loop, st.prep.clock);
+  st.preparing = false;
+  if (!done) return;
+  st.prep.ready = true;
+  st.prep.scene = scene;
+}
+
+// A Right finds the next scene's first frame made, short of playing what
+// is left of the prepared copy: none of the script's keys comes due before
+// that frame (the copy had none), and the live show has not passed it.
+bool prepared_for_right(int64_t now, int64_t next_scripted) {
+  if (!st.prep.made || st.prepares == Prepares::never) return false;
+  if (!st.prep.ready) play_prep(INT32_MAX);
+  if (!st.prep.ready || st.prep.first() <= now + 1 || next_scripted < st.prep.first() - 1) {
+    drop_prep();
+    return false;
+  }
+  return true;
+}
 }  // namespace
+
+void seek_set_preparer(const ShowPreparer& preparer) { st.preparer = preparer; }
+
+void seek_idle_turn(bool sleeping) {
+  if (st.prepares == Prepares::never || (!sleeping && st.prepares != Prepares::every_frame)) return;
+  if (st.fast || st.wanted || st.preparing || !st.preparer.begin || st.prep.ready) return;
+  if (!st.prep.made) {
+    // The copy is this turn's work.
+    if (!st.preparer.begin(st.prep.copy)) return;
+    st.prep.made = true;
+    st.prep.base = sys_presentations();
+    st.prep.played = 0;
+    st.prep.loop = stand_in.loop();
+    st.prep.clock = 0;
+    return;
+  }
+  play_prep(prepared_frames_a_turn);
+}
+
+void seek_key_delivered() { drop_prep(); }
+
+int32_t seek_prepared_rights() { return st.prepared_rights; }
 
 bool seek_wanted() { return st.wanted; }
 
@@ -184,11 +290,14 @@ void seek_scene_begins(int32_t scene, void (*keep)(ShowCopy& into)) {
     st.kept.pop_front();
   }
   if (st.scenes_ahead > 0) --st.scenes_ahead;
+  // A copy prepared to here is what the show now is.
+  drop_prep();
 }
 
 Backend* seek_start(Backend* live, const PlatformOptions& options) {
   seek_reset();
   st.live = live;
+  st.prepares = !options.headless ? Prepares::when_idle : options.prepare_ahead ? Prepares::every_frame : Prepares::never;
   if (options.start > 1) {
     st.fast = true;
     st.floor = options.start;
@@ -198,17 +307,31 @@ Backend* seek_start(Backend* live, const PlatformOptions& options) {
 }
 
 void seek_reset() {
+  const ShowPreparer preparer = st.preparer;  // the show's, set once it runs
   st = SeekState{};
+  st.preparer = preparer;
   stand_in.reset();
 }
 
-bool seek_fast() { return st.fast; }
+bool seek_fast() { return st.fast || st.preparing; }
 
-bool seek_take_key(const BackendEvent& event, int64_t now) {
+bool seek_preparing() { return st.preparing; }
+
+bool seek_take_key(const BackendEvent& event, int64_t now, int64_t next_scripted) {
   // A held key's repeats never queue seeks: one comes after the last is done.
   if (event.repeat && (st.fast || st.wanted)) return false;
   if (event.vk == seek_key_right) {
     if (st.wanted) return false;
+    if (!st.fast && prepared_for_right(now, next_scripted)) {
+      // The next scene's first frame is made: put back as Left puts back.
+      ++st.prepared_rights;
+      stand_in.begin_fast();
+      st.fast = st.wanted = true;
+      st.back_to = back_to_prepared;
+      st.scenes_ahead = 0;
+      return true;
+    }
+    drop_prep();
     st.ends_pause = true;
     // A second press during a fast run: one scene more.
     if (!st.fast) {
@@ -218,6 +341,7 @@ bool seek_take_key(const BackendEvent& event, int64_t now) {
     ++st.scenes_ahead;
     return true;
   }
+  drop_prep();
   int32_t to = -1;  // Home, and Left before any scene has begun: a fresh start
   if (event.vk == seek_key_left && !st.kept.empty()) {
     size_t i = st.kept.size() - 1;
@@ -239,6 +363,23 @@ SeekResume seek_restart(bool, int64_t& presentations) {
   st.ends_pause = false;
   SeekResume resume;
   int64_t target = 1;
+  if (st.back_to == back_to_prepared) {
+    // The prepared copy becomes the current scene's kept beginning.
+    Kept k;
+    k.first = st.prep.first();
+    k.scene = st.prep.scene;
+    k.copy = std::move(st.prep.copy);
+    k.sound = st.prep.loop;
+    drop_prep();
+    st.kept.push_back(std::move(k));
+    while (st.kept.size() > seek_kept_scenes) {
+      drop(st.kept.front());
+      st.kept.pop_front();
+    }
+    st.prep.copy = std::move(st.spare);
+    st.back_to = int32_t(st.kept.size()) - 1;
+  }
+  drop_prep();
   if (st.back_to >= 0 && size_t(st.back_to) < st.kept.size()) {
     // What came after the copy put back is a history now undone.
     while (st.kept.size() > size_t(st.back_to) + 1) {
@@ -249,7 +390,12 @@ SeekResume seek_restart(bool, int64_t& presentations) {
     resume.copy = k.copy;
     resume.scene = k.scene;
     target = k.first;
-    stand_in.loop() = k.sound;
+    // The loop as it stood there, played from the show's own sound image,
+    // which the copy is put back into (a prepared copy had one of its own).
+    SoundLoop& loop = stand_in.loop();
+    const int16_t* image = loop.samples ? loop.samples : k.sound.samples;
+    loop = k.sound;
+    if (loop.samples) loop.samples = image;
   } else {
     while (!st.kept.empty()) {
       drop(st.kept.back());

@@ -51,10 +51,22 @@ void seek_reset();
 // During a fast run nothing is presented or captured; nor while a seek
 // back waits for the show to leave its loops.
 bool seek_fast();
-// A seeking key, scripted or the viewer's, at presentation count `now`:
-// acted on. True when it started a seek (or moved one's target): what the
-// show has queued and not yet pumped then waits for the seek's end.
-bool seek_take_key(const BackendEvent& event, int64_t now);
+// A seeking key, scripted or the viewer's, at presentation count `now`,
+// the key script's next key coming due after presentation
+// `next_scripted`: acted on. True when it started a seek (or moved one's
+// target): what the show has queued and not yet pumped then waits for the
+// seek's end.
+bool seek_take_key(const BackendEvent& event, int64_t now, int64_t next_scripted);
+// The prepared copy of the show playing (platform/run.hpp's
+// ShowPreparer): the run counts, captures and delivers nothing for it.
+bool seek_preparing();
+// Idle time between frames, in a live wait (`sleeping`) or at a frame's
+// start: some of it goes to the prepared copy.
+void seek_idle_turn(bool sleeping);
+// The show took a key: a copy prepared without it is no longer its future.
+void seek_key_delivered();
+// The Rights of this run that found their frame prepared (for tests).
+int32_t seek_prepared_rights();
 // Each presentation, before the count moves on.
 void seek_presented();
 // The show is leaving its loops for a seek back (sys_seek_restart): where

@@ -23,12 +23,12 @@ struct SystemState {
   // device appends from its own thread under the backend's sound lock;
   // the main thread takes it under the same lock.
   std::vector<int16_t> played, handing;
-  // What the show's pump hands out, in order: scripted keys as they come
-  // due, and the live backend's events as the run takes them in.
-  std::deque<BackendEvent> injected;
-  // What waits for a seek's end: the events queued when a seeking key came
-  // in, and the viewer's during a fast run.
+  // What the show's pump hands out, in this order: what waited for a
+  // seek's end, scripted keys as they come due (during fast runs too), and
+  // the live backend's events as the run takes them in.
   std::deque<BackendEvent> held;
+  std::deque<BackendEvent> injected;
+  std::deque<BackendEvent> live;
   uint32_t unseen = 0;  // presentations of fast runs, for the live side's turns
   size_t next_key = 0;  // index into options.keys, sorted by presentation
   int64_t presentations = 0;
@@ -89,9 +89,13 @@ void screenshot() {
 // A seeking key acts at once, scripted or the viewer's; what the show has
 // queued and not yet pumped then waits for the seek's end.
 void take_seek_key(const BackendEvent& e) {
-  if (!seek_take_key(e, sys.presentations)) return;
-  sys.held.insert(sys.held.end(), sys.injected.begin(), sys.injected.end());
-  sys.injected.clear();
+  const auto& keys = sys.options.keys;
+  const int64_t next = sys.next_key < keys.size() ? keys[sys.next_key].after_presentation : INT64_MAX;
+  if (!seek_take_key(e, sys.presentations, next)) return;
+  for (auto* q : {&sys.injected, &sys.live}) {
+    sys.held.insert(sys.held.end(), q->begin(), q->end());
+    q->clear();
+  }
 }
 
 void queue_key(const ScriptedKey& k) {
@@ -119,10 +123,12 @@ void take_in(const BackendEvent& e) {
       }
       if (e.vk == vk::escape && seek_fast()) sys_exit(0);
       break;
-    default:
+    case BackendEvent::resized:
       break;
+    default:
+      return;  // nothing for the show (a key's release, say)
   }
-  (seek_fast() ? sys.held : sys.injected).push_back(e);
+  (seek_fast() ? sys.held : sys.live).push_back(e);
 }
 
 // Everything the live backend has now.
@@ -132,9 +138,11 @@ void take_in_live() {
 }
 
 bool hand_out(BackendEvent& event) {
-  if (sys.injected.empty()) return false;
-  event = sys.injected.front();
-  sys.injected.pop_front();
+  std::deque<BackendEvent>* q = !sys.injected.empty() ? &sys.injected : !seek_fast() ? &sys.live : nullptr;
+  if (!q || q->empty()) return false;
+  event = q->front();
+  q->pop_front();
+  seek_key_delivered();
   return true;
 }
 
@@ -185,8 +193,10 @@ SeekResume sys_seek_restart(bool paused) {
   const SeekResume resume = seek_restart(paused, sys.presentations);
   sys.presented_since_poll = true;
   sys.idle_pump = false;
-  sys.held.insert(sys.held.end(), sys.injected.begin(), sys.injected.end());
-  sys.injected.clear();
+  for (auto* q : {&sys.injected, &sys.live}) {
+    sys.held.insert(sys.held.end(), q->begin(), q->end());
+    q->clear();
+  }
   return resume;
 }
 
@@ -209,6 +219,8 @@ void sys_pace_frame() {
 }
 
 void sys_presented(const uint32_t* pixels, int32_t w, int32_t h) {
+  // The prepared copy's presentations are its own (seek.hpp).
+  if (seek_preparing()) return;
   if (!sys.sinks.empty()) hand_over_audio();
   // While a seek back waits for the show to leave its loops, what it
   // presents belongs to a history that is undone: not counted either.
@@ -254,6 +266,8 @@ void sys_take_signal() { take_signal(); }
 void sys_take_event(const BackendEvent& event) { take_in(event); }
 
 bool sys_poll_event(BackendEvent& event) {
+  // The prepared copy plays on as if no key ever came.
+  if (seek_preparing()) return false;
   take_signal();  // the pause loop presents nothing but pumps
   if (!sys.sinks.empty()) hand_over_audio();  // the device plays on while paused
   const bool presented = sys.presented_since_poll;

@@ -152,6 +152,15 @@ struct Scene {
 // from its first, as after a seek back to a copy kept there.
 void show_run_scene(const Scene& scene);
 void show_scene_frames(const Scene& scene);
+// The set-up and grey fade alone; one frame, n counting down from the
+// scene's frames to 1: false when the scene ends there (a skip, a seek).
+void show_begin_scene(const Scene& scene);
+bool show_scene_frame(const Scene& scene, int32_t n);
+// Where the show stands between two frames, for a copy that plays on
+// from there (show_state.hpp): the scene's place in the cycle and the
+// countdown of the next frame (0: the scene is over); -1 inside a frame,
+// the start-up, a fade or a set-up.
+void show_between_frames(int32_t place, int32_t next_n);
 // The scenes, one file each (scene_*.cpp).
 extern const Scene rays_scene;
 extern const Scene lines_scene;

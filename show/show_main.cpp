@@ -15,6 +15,7 @@ void show_reset() {
 }
 
 void show_main() {
+  seek_set_preparer({show_prepare_begin, show_prepare_step});
   show_init();
   size_t k = 0;
   // A seek back puts a kept copy of the show back and goes on with that
@@ -74,19 +75,38 @@ void show_fade_out() {
   }
 }
 
-void show_run_scene(const Scene& scene) {
+namespace {
+int32_t place_of(const Scene& scene) {
+  return int32_t(std::find(std::begin(show_scenes), std::end(show_scenes), &scene) - std::begin(show_scenes));
+}
+}  // namespace
+
+void show_begin_scene(const Scene& scene) {
   scene.setup();
   if (scene.grey_fade) show_fade_out();
+}
+
+void show_run_scene(const Scene& scene) {
+  show_begin_scene(scene);
   if (seek_wanted()) return;
-  const auto* at = std::find(std::begin(show_scenes), std::end(show_scenes), &scene);
-  seek_scene_begins(int32_t(at - std::begin(show_scenes)), show_state_keep);
+  seek_scene_begins(place_of(scene), show_state_keep);
   show_scene_frames(scene);
 }
 
 void show_scene_frames(const Scene& scene) {
-  Show& s = g_show;
+  const int32_t place = place_of(scene);
   for (int32_t n = scene.frames; n >= 1; --n) {
+    show_between_frames(place, n);
+    if (!show_scene_frame(scene, n)) break;
+  }
+  show_between_frames(-1, 0);
+}
+
+bool show_scene_frame(const Scene& scene, int32_t n) {
+  Show& s = g_show;
+  {
     fps_begin(s.timer.get());
+    show_between_frames(-1, 0);
     scene.draw(n);
     if (scene.pointer) show_draw_pointer();
     show_draw_rate();
@@ -100,13 +120,16 @@ void show_scene_frames(const Scene& scene) {
     const uint8_t key = s.keyboard ? s.keyboard->text[0] : 0;
     if (!(scene.draws_over && n > 1 && key != 27 && key != 32 && key != 'p')) show_prepare_background();
     show_dispatch_key(s.keyboard);
-    if (seek_wanted()) return;
+    if (seek_wanted()) return false;
     if (s.show_flags & show_skip) {
       // A skipped frame is neither counted nor waited out.
       s.show_flags &= uint8_t(~show_skip);
-      break;
+      return false;
     }
     fps_end(s.timer.get());
+    // The frame is done: its wait falls between it and the next.
+    show_between_frames(place_of(scene), n - 1);
     if (scene.waits) fps_wait(s.timer.get());
   }
+  return true;
 }

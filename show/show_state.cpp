@@ -6,6 +6,7 @@
 
 #include "effects/particles.hpp"
 #include "platform/platform_reset.hpp"
+#include "platform/run.hpp"
 #include "raster/numeric.hpp"
 #include "show/show.hpp"
 
@@ -16,7 +17,18 @@ struct ShowWorld {
   uint32_t rand15 = 1;
   bool has_particles_random = false;
   Random particles_random;
+  // A prepared copy's place: its scene and the countdown of its next frame
+  // (0: the scene is over, the next one's set-up comes).
+  int32_t scene = 0;
+  int32_t next_n = 0;
 };
+
+// Where the live show stands between two frames (show_between_frames).
+struct Place {
+  int32_t scene = -1;
+  int32_t next_n = 0;
+};
+Place live_place;
 
 // Where the records of one copy sit in the other: the targets of the raw
 // pointers between them. A pointer to anything else (static text, the
@@ -344,6 +356,62 @@ void show_state_put_back(const std::shared_ptr<void>& from) {
   copy_show(w.show, g_show, w.show.keyboard ? keyboard : nullptr, w.show.pointer ? pointer : nullptr);
   rand15_seed(w.rand15);
   particles_set_random(w.has_particles_random ? &w.particles_random : nullptr);
+}
+
+void show_between_frames(int32_t place, int32_t next_n) { live_place = {place, next_n}; }
+
+namespace {
+// The live show and the copy change places: the show's records (moved,
+// not copied, so every pointer between them stays good), the platform
+// records' values and the generators.
+void swap_with(ShowWorld& w) {
+  std::swap(g_show, w.show);
+  const PlatformRecords live = platform_records();
+  Keyboard* keyboard = nullptr;
+  Pointer* pointer = nullptr;
+  platform_set_records(w.platform, g_show.display.get(), keyboard, pointer);
+  w.platform = live;
+  const uint32_t r = rand15_state();
+  rand15_seed(w.rand15);
+  w.rand15 = r;
+  const bool had = particles_random() != nullptr;
+  const Random value = had ? *particles_random() : Random{};
+  particles_set_random(w.has_particles_random ? &w.particles_random : nullptr);
+  w.has_particles_random = had;
+  w.particles_random = value;
+}
+}  // namespace
+
+bool show_prepare_begin(std::shared_ptr<void>& prep) {
+  if (live_place.scene < 0 || g_show.paused || !winkbd_idle() || g_show.show_flags || seek_wanted()) return false;
+  show_state_keep(prep);
+  auto& w = *static_cast<ShowWorld*>(prep.get());
+  w.scene = live_place.scene;
+  w.next_n = live_place.next_n;
+  return true;
+}
+
+bool show_prepare_step(std::shared_ptr<void>& prep, int32_t frames, int32_t& scene) {
+  auto& w = *static_cast<ShowWorld*>(prep.get());
+  const Place live = live_place;
+  swap_with(w);
+  bool done = false;
+  for (int32_t k = 0; k < frames && !done; ++k) {
+    const Scene& at = *show_scenes[size_t(w.scene)];
+    if (w.next_n >= 1) {
+      show_scene_frame(at, w.next_n);
+      --w.next_n;
+    } else {
+      w.scene = int32_t((size_t(w.scene) + 1) % std::size(show_scenes));
+      show_begin_scene(*show_scenes[size_t(w.scene)]);
+      w.next_n = show_scenes[size_t(w.scene)]->frames;
+      done = true;
+    }
+  }
+  swap_with(w);
+  live_place = live;
+  scene = w.scene;
+  return done;
 }
 
 size_t show_state_bytes(const std::shared_ptr<void>& copy) {

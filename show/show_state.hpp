@@ -21,3 +21,10 @@ void show_state_keep(std::shared_ptr<void>& into);
 void show_state_put_back(const std::shared_ptr<void>& from);
 // The bytes a kept copy holds, the shared instrument bank left out.
 size_t show_state_bytes(const std::shared_ptr<void>& copy);
+
+// Preparing ahead (platform/run.hpp's ShowPreparer): a copy made between
+// two frames of a scene, with nothing waiting to be acted on, is played on
+// by itself in the run's idle time, the live show put aside meanwhile, to
+// the first frame of the next scene.
+bool show_prepare_begin(std::shared_ptr<void>& prep);
+bool show_prepare_step(std::shared_ptr<void>& prep, int32_t frames, int32_t& scene);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "run/seek.hpp"
 #include "show_harness.hpp"
 
 namespace {
@@ -29,9 +30,10 @@ class Recording : public CaptureSink {
   std::vector<int16_t> sound;
 };
 
-Recording record(int64_t start, int64_t frames, const std::string& keys = "") {
+Recording record(int64_t start, int64_t frames, const std::string& keys = "", bool prepare_ahead = false) {
   PlatformOptions o = headless_options(frames, keys);
   o.start = start;
+  o.prepare_ahead = prepare_ahead;
   Recording r;
   EXPECT_EQ(run_show(o, &r), 0);
   return r;
@@ -159,10 +161,12 @@ TEST(Seek, SeekKeysReplayTheKeysBeforeTheirTarget) {
       {"Right from a pause, which it ends", "300:p,301:right", "", scene_first(1)},
       {"Home", "300:w,500:space,800:home", "", 1},
   };
+  // And with a copy of the show prepared ahead, as a window has one.
+  for (const bool prepared : {false, true})
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.what);
+    SCOPED_TRACE(std::string(c.what) + (prepared ? ", prepared ahead" : ""));
     const int64_t last = c.target + 60;
-    const Recording seeking = record(1, last, c.keys);
+    const Recording seeking = record(1, last, c.keys, prepared);
     const Recording started = record(c.target, last, c.same_as);
     for (int64_t p = c.target; p <= last; ++p)
       ASSERT_EQ(seeking.frames.at(p), started.frames.at(p)) << "presentation " << p << " differs";
@@ -312,5 +316,56 @@ TEST(Seek, AScriptedPauseBeforeTheStart) {
     if (c.told_before) {
       EXPECT_EQ(said, "zantrivo: " + before + "\n");
     }
+  }
+}
+
+// With a copy of the show prepared ahead between frames, as a window makes
+// one in its idle time, Right puts back the next scene's first frame it
+// made: what follows is still what a run without the key shows, sound
+// included, and Left goes back to it as to any scene's beginning. Keys
+// the copy did not have, the script's among them, make Right play on from
+// where the show stands instead.
+TEST(Seek, RightFindsTheNextSceneMadeAhead) {
+  struct Case {
+    const char* what;
+    std::string keys;
+    int64_t frames;
+    std::vector<std::pair<int64_t, int64_t>> shown;  // empty: compared with a run with the same keys
+    int32_t prepared;
+  };
+  const int64_t one = scene_first(0), two = scene_first(1), three = scene_first(2), four = scene_first(3),
+                five = scene_first(4);
+  const int64_t again = show_cycle_presentations() + one;
+  const auto at = [](int64_t p, const char* key) { return std::to_string(p) + ":" + key; };
+  const Case cases[] = {
+      {"Right in each scene", at(one + 300, "right") + "," + at(two + 30, "right") + "," + at(three + 700, "right") +
+           "," + at(four + 10, "right") + "," + at(five + 200, "right"), again + 20,
+       {{1, one + 300}, {two, two + 30}, {three, three + 700}, {four, four + 10}, {five, five + 200}, {again, again + 20}},
+       5},
+      {"Right, then Left back to where Right went", at(one + 300, "right") + "," + at(two + 200, "left"), two + 260,
+       {{1, one + 300}, {two, two + 260}}, 1},
+      {"a 'w' before the Right: the copy is made again after it", at(one + 300, "w") + "," + at(one + 500, "right"),
+       two + 40, {}, 1},
+      {"a 'w' due before the next scene: Right plays on instead", at(one + 300, "right") + "," + at(one + 320, "w"),
+       two + 40, {}, 0},
+  };
+  const Recording whole = record(1, again + 40);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Recording part = record(1, c.frames, c.keys, true);
+    EXPECT_EQ(seek_prepared_rights(), c.prepared);
+    if (c.shown.empty()) {
+      // The same keys, nothing prepared: the same frames and sound.
+      const Recording plain = record(1, c.frames, c.keys);
+      EXPECT_EQ(part.frames, plain.frames);
+      EXPECT_EQ(part.sound, plain.sound);
+      continue;
+    }
+    expect_spans(whole, part, c.shown);
+    const auto& last = c.shown.back();
+    const size_t tail = size_t(last.second - last.first + 1) * per_presentation;
+    ASSERT_GE(part.sound.size(), tail);
+    EXPECT_TRUE(std::equal(part.sound.end() - std::ptrdiff_t(tail), part.sound.end(),
+                           whole.sound.begin() + std::ptrdiff_t(size_t(last.first - 1) * per_presentation)));
   }
 }
