@@ -107,6 +107,28 @@ void seek_at(benchmark::State& state, int64_t age, bool prepared) {
   show_reset();
 }
 
+// A late start: the show played unseen from its start up to the target,
+// then the target presented. The far end of the first cycle.
+void seek_to(int64_t target) {
+  sys_set_exit_hook([](int) { throw RunOver{}; });
+  PlatformOptions o;
+  o.headless = true;
+  o.start = target;
+  o.frames = target;  // ends once the target is presented
+  bench_fresh_process(o);
+  try {
+    show_main();
+  } catch (const RunOver&) {
+  }
+  sys_set_exit_hook(nullptr);
+}
+
+void BM_SeekToEndOfFirstCycle(benchmark::State& state) {
+  for (auto _ : state) seek_to(show_record_presentations());
+  sys_reset();
+  show_reset();
+}
+
 // One kept copy of the whole show at a scene's first frame: its size, and
 // the time to make it (into a copy made before: the seek reuses storage)
 // and to put it back.
@@ -136,3 +158,4 @@ SEEK_AT(OneMinute, 3000);
 SEEK_AT(FifteenMinutes, 45000);
 SEEK_AT(OneHour, 180000);
 BENCHMARK(BM_ShowCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SeekToEndOfFirstCycle)->Unit(benchmark::kMillisecond)->Iterations(5);
