@@ -24,6 +24,10 @@
   const state = {
     state: 'loading', status: null, presentations: 0, presentation: 0, busyMs: 0, canvasMs: 0,
     soundSwaps: 0, sound: 'off', message: '', seeking: '',
+    // The last presentations that did not follow the one before (a seek's
+    // landing), each with the time of the key pressed last before it: for
+    // bench/web_seek.py.
+    jumps: [], keyMs: 0,
   };
   window.zantrivo = state;
 
@@ -307,6 +311,7 @@
     const vk = virtualKey(e);
     if (!vk) return;
     e.preventDefault();
+    state.keyMs = performance.now();
     startSound();
     press(vk, e.repeat);
   });
@@ -380,6 +385,10 @@
       if (rewound()) return;
       draw(ptr, w, h);
       ++state.presentations;
+      if (state.presentations > 1 && number !== state.presentation + 1) {
+        state.jumps.push({ from: state.presentation, to: number, ms: performance.now(), keyMs: state.keyMs });
+        if (state.jumps.length > 8) state.jumps.shift();
+      }
       state.presentation = number;
       suspend(nextTurn);
     },
