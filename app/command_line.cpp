@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -130,7 +131,7 @@ const OptionSpec option_table[] = {
      "one cycle until a signal (or a pause with no key left)\nends the run",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.forever = true; }, " (--record too)"},
     {"--start", "P", option_everywhere,
-     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast,\nand the window's title says how far they have come",
      set_start},
     {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
      set_start_scene},
@@ -191,6 +192,9 @@ const KeySpec key_table[] = {
     {"W", option_everywhere, "next background: black, white, sky colour, keep"},
     {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
     {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
+    {"Right", option_everywhere, "the next scene's first frame (the show plays on unseen)"},
+    {"Left", option_everywhere, "back to this scene's first frame (in its first two\nseconds, the scene before's)"},
+    {"Home", option_everywhere, "back to the start"},
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 
@@ -292,6 +296,55 @@ bool options_resolve_start(PlatformOptions& o, const std::vector<int64_t>& scene
       return bad(error, "bad --screenshot-at item '" + std::to_string(p) + "' (before the start, presentation " +
                             std::to_string(o.start) + ")");
   return true;
+}
+
+namespace {
+// The first presentation at or after p whose frame pumps a key.
+int64_t next_pump(const KeyPumps& k, int64_t p) {
+  if (k.scenes.empty() || k.cycle <= 0) return p;
+  const int64_t first = k.scenes.front().first;
+  for (int64_t c = p <= first ? 0 : (p - first) / k.cycle;; ++c)
+    for (const auto& [a, b] : k.scenes)
+      if (p <= b + c * k.cycle) return std::max(p, a + c * k.cycle);
+}
+}  // namespace
+
+bool options_start_reachable(const PlatformOptions& o, const KeyPumps& k, std::string& error) {
+  if (o.start <= 1 || o.keys.empty()) return true;
+  std::vector<ScriptedKey> keys = o.keys;
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.after_presentation < b.after_presentation; });
+  // One key a pump: a key comes in at the first pump once it is due and
+  // the one before it is in, and is acted on at the next frame's.
+  int64_t last_pump = 0, paused_at = 0;
+  bool paused = false;
+  // Keys taken in inside the pause loop may leave the next one a frame
+  // earlier than this counts: only a pause two frames short is certain.
+  int64_t margin = 0;
+  for (const ScriptedKey& key : keys) {
+    if (key.vk == vk::space || key.vk == vk::escape || key.vk == vk::right || key.vk == vk::left ||
+        key.vk == vk::home)
+      return true;
+    if (paused) {
+      if (!o.headless && key.after_presentation > paused_at) break;
+      if (key.vk == 'P') paused = false;
+      last_pump = paused_at;
+      margin = 1;
+      continue;
+    }
+    const int64_t pump = next_pump(k, std::max(key.after_presentation, last_pump + 1));
+    if (pump >= o.start) return true;
+    last_pump = pump;
+    if (key.vk == 'P') {
+      paused = true;
+      paused_at = next_pump(k, pump + 1);
+      if (paused_at + margin >= o.start) return true;
+    }
+  }
+  if (!paused || paused_at + margin >= o.start) return true;
+  error = "cannot reach --start " + std::to_string(o.start) + ": the keys pause the show at presentation " +
+          std::to_string(paused_at);
+  return false;
 }
 
 std::string options_usage(OptionBuilds build) {

@@ -23,6 +23,11 @@ namespace {
     std::fprintf(stderr, "zantrivo: %s\n%s", error.c_str(), e.build != option_page ? "try 'zantrivo --help'\n" : "");
     std::exit(2);
   }
+  // A scripted pause before the start: said before anything opens.
+  if (!options_start_reachable(options, {show_scene_spans(), show_cycle_presentations()}, error)) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    std::exit(2);
+  }
   if (e.check)
     if (const int status = e.check(options)) std::exit(status);
   if (e.before_start)

@@ -26,7 +26,7 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(0, name.find("/manual_time"));
       // Manual time is the child's CPU time; otherwise this process's.
       const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0 ||
-                        name.rfind("release_bench", 0) == 0
+                        name.rfind("release_bench", 0) == 0 || name.rfind("seek_bench", 0) == 0
                             ? r.GetAdjustedRealTime()
                             : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -88,7 +88,21 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"  fade by a colour", get("BM_SubColor", 1e6), "us", 0, false},
       {"  whole-frame copy", get("BM_CopyAll", 1e6), "us", 0, false},
       {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
-      {"seek to the end of the first cycle, in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
+      {"late start at the end of the first cycle (--start 4943), in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
+      {"seek 1 min in (3 000 presentations): Right, the worst of five", counter("seek_bench/OneMinute:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/OneMinuteUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left, the worst of five", counter("seek_bench/OneMinute:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/OneMinute:home_ms", 1), "ms", 100, false},
+      {"seek 15 min in (45 000): Right", counter("seek_bench/FifteenMinutes:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/FifteenMinutesUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left", counter("seek_bench/FifteenMinutes:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/FifteenMinutes:home_ms", 1), "ms", 100, false},
+      {"seek 1 h in (180 000): Right", counter("seek_bench/OneHour:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/OneHourUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left", counter("seek_bench/OneHour:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/OneHour:home_ms", 1), "ms", 100, false},
+      {"a kept copy of the whole show, size", counter("BM_ShowCopy:bytes", 1.0 / 1048576), "MiB", 0, false},
+      {"  kept and put back (storage reused)", get("BM_ShowCopy", 1e6), "us", 0, false},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
       {cycle.c_str(), get("release_bench/StartUpAndCycle", 1e3), "ms", 0, false},

@@ -308,6 +308,15 @@ void particles_free(std::unique_ptr<Particles>& p) { p.reset(); }
 Random* particles_random() { return module_random.get(); }
 void particles_reset_random() { module_random.reset(); }
 
+void particles_set_random(const Random* value) {
+  if (!value) {
+    module_random.reset();
+    return;
+  }
+  if (!module_random) module_random = std::make_unique<Random>();
+  *module_random = *value;
+}
+
 namespace {
 #if WIDE_AVX2_CODE
 // The whole step built for AVX2, every call in it inlined.

@@ -31,5 +31,9 @@ struct PlatformOptions {
   bool unpaced = false;  // a window presents as fast as the show runs, unpaced scenes too
   int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
   int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
+  // Headless too, a copy of the show prepared ahead between every two
+  // frames, as a window does in its idle time (seek.hpp): for tests and
+  // benchmarks; no option names it.
+  bool prepare_ahead = false;
   bool help = false, version = false;
 };

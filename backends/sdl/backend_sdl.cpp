@@ -191,7 +191,6 @@ class SdlBackend final : public Backend {
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     pictured_ = true;
-    presented_since_poll_ = true;
     redraw();
   }
 
@@ -205,17 +204,18 @@ class SdlBackend final : public Backend {
     SDL_Event e;
     while (api->SDL_PollEvent(&e))
       if (translate(e, event)) return true;
-    // Two pumps with no presentation between them come from the pause
-    // loop: there an empty pump waits a little for the next event instead
-    // of spinning. A frame's own pump never waits.
-    const bool idle = !presented_since_poll_;
-    presented_since_poll_ = false;
-    if (idle && api->SDL_WaitEventTimeout(&e, idle_wait_ms)) {
-      if (translate(e, event)) return true;
-      while (api->SDL_PollEvent(&e))
-        if (translate(e, event)) return true;
-    }
     return false;
+  }
+
+  // A key or a close wakes the wait at once; the event stays queued.
+  void wait_event(uint32_t ms) override {
+    if (!sdl_x11_window_gone()) api->SDL_WaitEventTimeout(nullptr, int(ms));
+  }
+
+  void set_status(const std::string& text) override {
+    if (!window_ || sdl_x11_window_gone() || text == status_) return;
+    status_ = text;
+    api->SDL_SetWindowTitle(window_, text.empty() ? "ZANTRIVO" : ("ZANTRIVO: " + text).c_str());
   }
 
   uint32_t ticks_ms() override { return api->SDL_GetTicks(); }
@@ -428,6 +428,7 @@ class SdlBackend final : public Backend {
         }
         if (own_key(e.key)) return false;
         event.vk = virtual_key(e.key.keysym.sym);
+        event.repeat = e.key.repeat != 0;
         if (event.vk) event.kind = BackendEvent::key_down;
         break;
       default:
@@ -504,15 +505,12 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
   bool pictured_ = false;  // the texture holds a presented frame
-  bool presented_since_poll_ = true;
+  std::string status_;      // the title's text after the name
   // A size change waits this long for the window manager's word on it:
   // its maximised state comes after the new size.
   static constexpr uint32_t settle_ms = 150;
   uint32_t snap_at_ = 0;
   bool snap_due_ = false;
-  // One frame's time: a key or a close wakes the wait at once, and a
-  // signal is seen within it.
-  static constexpr int idle_wait_ms = 20;
   // Enough for a title bar and a task switcher; they scale it as they need.
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;

@@ -51,6 +51,7 @@
   X(SDL_SetWindowIcon) \
   X(SDL_SetWindowPosition) \
   X(SDL_SetWindowSize) \
+  X(SDL_SetWindowTitle) \
   X(SDL_ShowCursor) \
   X(SDL_ShowWindow) \
   X(SDL_StopTextInput) \

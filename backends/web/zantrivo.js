@@ -17,12 +17,17 @@
     hint: document.getElementById('hint'),
     message: document.getElementById('message'),
     report: document.getElementById('report'),
+    status: document.getElementById('status'),
     output: document.getElementById('output'),
   };
   // What the tests and a curious person can read from the console.
   const state = {
     state: 'loading', status: null, presentations: 0, presentation: 0, busyMs: 0, canvasMs: 0,
-    soundSwaps: 0, sound: 'off', message: '',
+    soundSwaps: 0, sound: 'off', message: '', seeking: '',
+    // The last presentations that did not follow the one before (a seek's
+    // landing), each with the time of the key pressed last before it: for
+    // bench/web_seek.py.
+    jumps: [], keyMs: 0,
   };
   window.zantrivo = state;
 
@@ -294,18 +299,21 @@
   }
   state.virtualKey = virtualKey;  // for the key table's test
   const keys = [];
-  function press(vk) {
+  // A held key's repeats are marked (host.hpp's host_key_repeat): a seek
+  // never queues another behind it.
+  function press(vk, repeat) {
     if (vk === 53) rate = 50;
     if (vk === 54) rate = 100;
     showRate();
-    if (state.state === 'running') keys.push(vk);
+    if (state.state === 'running') keys.push(repeat ? vk | 0x10000 : vk);
   }
   window.addEventListener('keydown', (e) => {
     const vk = virtualKey(e);
     if (!vk) return;
     e.preventDefault();
+    state.keyMs = performance.now();
     startSound();
-    press(vk);
+    press(vk, e.repeat);
   });
   // Browsers allow sound from a click, a key or the end of a tap (not its
   // start): the first of them starts it.
@@ -363,12 +371,24 @@
     if (sound.ctx) playLoop();
   }
 
+  // A zero-terminated string of the module's.
+  function text(ptr) {
+    const b = bytes();
+    let end = ptr;
+    while (b[end]) ++end;
+    return new TextDecoder().decode(b.slice(ptr, end));
+  }
+
   const host = {
     async_area(ptr, size) { area = ptr; areaSize = size; },
     present(ptr, w, h, number) {
       if (rewound()) return;
       draw(ptr, w, h);
       ++state.presentations;
+      if (state.presentations > 1 && number !== state.presentation + 1) {
+        state.jumps.push({ from: state.presentation, to: number, ms: performance.now(), keyMs: state.keyMs });
+        if (state.jumps.length > 8) state.jumps.shift();
+      }
       state.presentation = number;
       suspend(nextTurn);
     },
@@ -416,12 +436,8 @@
       if (sound.ctx) playLoop();
     },
     sound_stop() { stopSound(); },
-    report(ptr) {
-      const b = bytes();
-      let end = ptr;
-      while (b[end]) ++end;
-      page.report.textContent = new TextDecoder().decode(b.slice(ptr, end));
-    },
+    report(ptr) { page.report.textContent = text(ptr); },
+    status(ptr) { state.seeking = page.status.textContent = text(ptr); },
   };
 
   async function start() {

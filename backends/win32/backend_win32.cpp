@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <deque>
+#include <string>
 #include <vector>
 
 #include "backends/viewport.hpp"
@@ -123,23 +124,23 @@ class Win32Backend final : public Backend {
       }
     }
     pictured_ = true;
-    presented_since_poll_ = true;
     draw(dc_);
     sound_.hand_over();
   }
 
-  bool poll_event(BackendEvent& event) override {
-    if (take(event) || pump(event)) return true;
-    // Two empty pumps with no presentation between them come from the
-    // pause loop: there the second waits a little for the next message
-    // instead of spinning. A frame's own pump never waits, nor does the
-    // one the run makes again after F12's event.
-    const bool idle = !presented_since_poll_;
-    presented_since_poll_ = false;
-    if (!idle) return false;
+  bool poll_event(BackendEvent& event) override { return take(event) || pump(event); }
+
+  // A message wakes the wait at once; what played meanwhile goes to the
+  // captures first.
+  void wait_event(uint32_t ms) override {
     sound_.hand_over();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, idle_wait_ms, QS_ALLINPUT);
-    return pump(event);
+    if (events_.empty()) MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(ms), QS_ALLINPUT);
+  }
+
+  void set_status(const std::string& text) override {
+    if (!window_ || text == status_) return;
+    status_ = text;
+    SetWindowTextA(window_, text.empty() ? class_name : ("ZANTRIVO: " + text).c_str());
   }
 
   uint32_t ticks_ms() override { return timeGetTime(); }
@@ -160,9 +161,9 @@ class Win32Backend final : public Backend {
   void sound_lock() override {}
   void sound_unlock() override { sound_.settle(); }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_.loop(samples, count); }
-  // PlaySoundA plays a wave image from its first sample: after a seek the
-  // bar starts over rather than at the sample a full run would be at.
-  void sound_loop_from(const int16_t* samples, int32_t count, int32_t) override { sound_.loop(samples, count); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
+    sound_.loop(samples, count, first);
+  }
   void sound_stop() override { sound_.stop(); }
 
   void shutdown() override {
@@ -209,7 +210,7 @@ class Win32Backend final : public Backend {
       }
       case WM_KEYDOWN:
         if (own_key(wparam, lparam)) return 0;
-        queue(BackendEvent::key_down, show_key(wparam));
+        queue(BackendEvent::key_down, show_key(wparam), repeat(lparam));
         break;
       case WM_SYSKEYDOWN:
         // Alt+Enter; Alt+F4 and the rest go on to Windows.
@@ -236,12 +237,13 @@ class Win32Backend final : public Backend {
     return false;
   }
 
-  void queue(BackendEvent::Kind kind, int32_t vk = 0) {
+  void queue(BackendEvent::Kind kind, int32_t vk = 0, bool repeated = false) {
     // Resizes come in runs while a border is dragged: one snap-back is enough.
     if (kind == BackendEvent::resized && !events_.empty() && events_.back().kind == kind) return;
     BackendEvent e;
     e.kind = kind;
     e.vk = vk;
+    e.repeat = repeated;
     events_.push_back(e);
   }
 
@@ -380,10 +382,7 @@ class Win32Backend final : public Backend {
   std::vector<uint8_t> bgr_;  // the conversion buffer, bottom-up BGR
   bool pictured_ = false;     // bgr_ holds a presented frame
   std::deque<BackendEvent> events_;
-  bool presented_since_poll_ = true;
-  // One frame's time: a key or a close wakes the wait at once, and a
-  // console event is seen within it.
-  static constexpr DWORD idle_wait_ms = 20;
+  std::string status_;  // the title's text after the name
   SoundPlayer sound_;
 };
 

@@ -25,7 +25,7 @@ bool SoundPlayer::open() {
   return true;
 }
 
-void SoundPlayer::loop(const int16_t* samples, int32_t count) {
+void SoundPlayer::loop(const int16_t* samples, int32_t count, int32_t first) {
   stop_pending_ = false;
   if (!open_ || !samples || count <= 0) return;
   hand_over();  // the old loop up to now
@@ -33,7 +33,10 @@ void SoundPlayer::loop(const int16_t* samples, int32_t count) {
   next_ ^= 1;
   image.resize(header_bytes + 2 * size_t(count));
   wav_header(image.data(), uint32_t(2 * uint64_t(count)));
-  std::memcpy(image.data() + header_bytes, samples, 2 * size_t(count));
+  if (first < 0 || first >= count) first = 0;
+  uint8_t* data = image.data() + header_bytes;
+  std::memcpy(data, samples + first, 2 * size_t(count - first));
+  std::memcpy(data + 2 * size_t(count - first), samples, 2 * size_t(first));
   // A new sound replaces the one playing.
   if (!PlaySoundA(reinterpret_cast<LPCSTR>(image.data()), nullptr, SND_MEMORY | SND_ASYNC | SND_LOOP)) {
     std::fprintf(stderr, "zantrivo: warning: no sound (PlaySound failed); the show runs silent\n");

@@ -25,8 +25,11 @@ ZANTRIVO_HOST(progress) void host_progress(int32_t presentations, const uint32_t
 ZANTRIVO_HOST(now) double host_now();
 // Milliseconds the module has run so far, the browser's turns left out.
 ZANTRIVO_HOST(busy_ms) double host_busy_ms();
-// The oldest key press not yet taken, as a virtual-key code; 0 when none.
+// The oldest key press not yet taken, as a virtual-key code, with
+// host_key_repeat set for the browser's auto-repeat of a held key; 0 when
+// none.
 ZANTRIVO_HOST(next_key) int32_t host_next_key();
+inline constexpr int32_t host_key_repeat = 0x10000;
 // The pointer: screen x, y and the picture pixel under it, or -100 for
 // all four while it is not over the page. Always 1.
 ZANTRIVO_HOST(pointer) int32_t host_pointer(int32_t* out4);
@@ -40,4 +43,7 @@ ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t c
 ZANTRIVO_HOST(sound_stop) void host_sound_stop();
 // One line of text for the page beside the picture (the timing figures).
 ZANTRIVO_HOST(report) void host_report(const char* text);
+// The line under the picture that says what the show is doing when it is
+// not showing (a long seek's progress); empty: none.
+ZANTRIVO_HOST(status) void host_status(const char* text);
 }

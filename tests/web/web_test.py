@@ -18,7 +18,8 @@ protocol (cdp.py) against the native program:
   the sound, the fullscreen button;
 - ?help lists the page's own parameters, and the site serves only the
   page's three files;
-- seeking in the live page: the arrows and Home jump between scenes.
+- seeking in the live page: the arrows and Home jump between scenes, and
+  a far start says under the picture how far it has come.
 It leaves screenshots of the page in the site's folder, web-page.png,
 web-phone.png and web-seek.png, for a person to look at.
 
@@ -510,6 +511,19 @@ class WebPage(unittest.TestCase):
         b.wait_for(f"window.zantrivo.presentations > {count + 1}", 60)
         b.screenshot(os.path.join(ARGS.site, "web-seek.png"))
         self.assertEqual(b.eval("window.zantrivo.state"), "running")
+        self.assertEqual(b.errors(), [])
+
+
+    def test_a_far_start_says_how_far_it_has_come(self):
+        b = self.browser
+        # The line under the picture: how many presentations are played.
+        played = ("(/^seeking to presentation 999999999: (\\d+) played, 0 %$/"
+                  ".exec(document.getElementById('status').textContent) || [])[1]")
+        self.open("?start=999999999")
+        first = int(b.wait_for(played, 60))
+        b.wait_for(f"Number({played}) > {first}", 60)
+        self.assertEqual(b.eval("window.zantrivo.state"), "running")
+        self.assertEqual(b.eval("window.zantrivo.presentations"), 0)
         self.assertEqual(b.errors(), [])
 
 
