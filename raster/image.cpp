@@ -1,12 +1,10 @@
 #include "raster/image.hpp"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/sse2.hpp"
 #include "raster/wide_loops.hpp"
 
 #if WIDE_AVX2_CODE
@@ -198,7 +196,7 @@ void img_sub_color(Image* image, uint32_t colour) {
 #if WIDE_AVX2_CODE
   if (wide_avx2()) i = sub_color_avx2(p, n, colour);
 #endif
-#if defined(__SSE2__)
+#if SSE2_CODE
   // Each channel is a saturating byte subtraction, and the top byte ends 0.
   const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));
   const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
