@@ -18,6 +18,12 @@ target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERS
 # where the desktop uses SSE2 (integers only, so the same bits); about 40 %
 # off a frame. Every current browser has it.
 target_compile_options(zantrivo_raw PRIVATE -msimd128)
+# Bulk memory: copies and fills become memory.copy and memory.fill, the
+# browser's own memmove and memset, instead of wasi-libc's loops. With it
+# clang 14 keeps thread-local storage, which wasm-ld then refuses without
+# threads; the page has one thread, so a thread_local is a plain static.
+target_compile_options(zantrivo_raw PRIVATE -mbulk-memory)
+target_compile_definitions(zantrivo_raw PRIVATE thread_local=)
 # The show keeps a few large records on the stack; wasm-ld's default is 64 KiB.
 # -O0 at the link only: an optimizing clang runs wasm-opt itself, without
 # the SIMD feature; ours runs below.
@@ -28,7 +34,7 @@ target_link_options(zantrivo_raw PRIVATE -Wl,-z,stack-size=4194304 -Wl,--strip-a
 set(WEB_SUSPENDING zantrivo.present,zantrivo.sleep,zantrivo.progress)
 set(WEB_OUT ${CMAKE_BINARY_DIR}/zantrivo.wasm)
 add_custom_command(OUTPUT ${WEB_OUT}
-  COMMAND ${WASM_OPT} $<TARGET_FILE:zantrivo_raw> --enable-simd --asyncify
+  COMMAND ${WASM_OPT} $<TARGET_FILE:zantrivo_raw> --enable-simd --enable-bulk-memory --asyncify
           --pass-arg=asyncify-imports@${WEB_SUSPENDING} -O2 -o ${WEB_OUT}
   DEPENDS zantrivo_raw COMMENT "Asyncify: zantrivo.wasm" VERBATIM)
 
