@@ -10,6 +10,9 @@
 #if WIDE_AVX2_CODE
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 bool sineline_report_on = false;
 
@@ -311,8 +314,52 @@ WIDE_AVX2 void flat_row_avx2(uint32_t* p, const uint8_t* k, const uint8_t* poly,
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// The page's sixteen pixels at a time: their table indices as bytes, and
+// each byte of the pixels from a plane of that byte of every entry, sixteen
+// entries to a swizzle (which gives 0 past its sixteen).
+template <bool wide>
+void flat_row_wasm(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
+                   size_t line_entry) {
+  alignas(16) uint8_t planes[4][32] = {};
+  for (size_t j = 0; j <= line_entry; ++j)
+    for (int b = 0; b < 4; ++b) planes[b][j] = uint8_t(flat[j] >> (8 * b));
+  v128_t lo[4], hi[4];
+  for (int b = 0; b < 4; ++b) {
+    lo[b] = wasm_v128_load(planes[b]);
+    hi[b] = wasm_v128_load(planes[b] + 16);
+  }
+  const v128_t line = wasm_i8x16_splat(int8_t(line_entry)), zero = wasm_i8x16_splat(0);
+  const v128_t sixteen = wasm_i8x16_splat(16);
+  int32_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const v128_t idx = wasm_v128_bitselect(wasm_v128_load(k + x), line, wasm_i8x16_eq(wasm_v128_load(poly + x), zero));
+    const v128_t above = wasm_i8x16_sub(idx, sixteen);  // entries 0 .. 15 wrap past 239
+    v128_t byte[4];
+    for (int b = 0; b < 4; ++b) {
+      byte[b] = wasm_i8x16_swizzle(lo[b], idx);
+      if (wide) byte[b] = wasm_v128_or(byte[b], wasm_i8x16_swizzle(hi[b], above));
+    }
+    const v128_t low0 = wasm_i8x16_shuffle(byte[0], byte[1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const v128_t low1 = wasm_i8x16_shuffle(byte[0], byte[1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    const v128_t high0 = wasm_i8x16_shuffle(byte[2], byte[3], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const v128_t high1 = wasm_i8x16_shuffle(byte[2], byte[3], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    wasm_v128_store(p + x, wasm_i16x8_shuffle(low0, high0, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(p + x + 4, wasm_i16x8_shuffle(low0, high0, 4, 12, 5, 13, 6, 14, 7, 15));
+    wasm_v128_store(p + x + 8, wasm_i16x8_shuffle(low1, high1, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(p + x + 12, wasm_i16x8_shuffle(low1, high1, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  flat_row_base(p + x, k + x, poly + x, w - x, flat, line_entry);
+}
+#endif
+
 void flat_row(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
               size_t line_entry) {
+#if defined(__wasm_simd128__)
+  // Up to 32 entries: stacks of up to 30 waves.
+  if (line_entry < 16) return flat_row_wasm<false>(p, k, poly, w, flat, line_entry);
+  if (line_entry < 32) return flat_row_wasm<true>(p, k, poly, w, flat, line_entry);
+#endif
 #if WIDE_AVX2_CODE
   // Up to three groups of eight entries: stacks of up to 22 waves.
   if (wide_avx2() && line_entry < 8) return flat_row_avx2<1>(p, k, poly, w, flat, line_entry);
