@@ -2,7 +2,7 @@
 """The page against the native program, for make bench. The page runs
 headless in Chromium (tests/web/cdp.py) from build-web/; its deterministic
 mode times itself: the milliseconds spent inside the module, the browser's
-turns and the frame hashing left out (outputs/web_digests.cpp), reported in
+turns and the digests' own work (hashing, keeping the sound) left out (outputs/web_digests.cpp), reported in
 the line beside the picture. The native program's CPU time (user and
 kernel, from wait4) is that of the same run as a process. The two take
 turns, which goes first changing from round to round, so that both meet

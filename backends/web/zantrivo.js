@@ -389,7 +389,9 @@
       suspend(nextTurn);
     },
     now: () => performance.now(),
-    busy_ms: () => state.busyMs + (performance.now() - sliceStart),
+    // The canvas is the page's work, not the module's: the deterministic
+    // mode's progress pictures come every 100 ms, however long its hashing.
+    busy_ms: () => state.busyMs + (performance.now() - sliceStart) - state.canvasMs,
     next_key: () => keys.shift() || 0,
     pointer(out) {
       const r = page.canvas.getBoundingClientRect();
