@@ -241,7 +241,33 @@ WIDE_FUNCTION(void, unit_runs, (const int32_t* __restrict heights, int32_t last,
     lo[0] = std::min(y0, next.start);
     hi[0] = std::max(y0, next.start);
   }
-  for (int32_t i = 1; i < last; ++i) {
+  int32_t i = 1;
+#if defined(__wasm_simd128__)
+  // clang leaves this loop scalar for the page: four columns a step, the
+  // same wrapping sums and the same choices as selects.
+  const v128_t zero = wasm_i32x4_splat(0), one = wasm_i32x4_splat(1), add_top = wasm_i32x4_splat(int32_t(top));
+  auto walk4 = [&](v128_t y0, v128_t y1, v128_t& start, v128_t& from) {
+    const v128_t down = wasm_i32x4_lt(y1, y0);
+    const v128_t r = wasm_v128_bitselect(wasm_i32x4_sub(y0, y1), wasm_i32x4_sub(y1, y0), down);
+    const v128_t half = wasm_u32x4_shr(r, 1);
+    const v128_t j = wasm_i32x4_add(half, wasm_v128_not(wasm_i32x4_eq(half, zero)));  // half - 1 where half > 0
+    const v128_t up = wasm_i32x4_add(y0, j), dn = wasm_i32x4_sub(y0, j);
+    start = wasm_v128_bitselect(dn, up, down);
+    const v128_t moved = wasm_v128_bitselect(wasm_i32x4_sub(dn, one), wasm_i32x4_add(up, one), down);
+    from = wasm_v128_bitselect(y0, moved, wasm_i32x4_eq(r, zero));
+  };
+  for (; i + 4 <= last; i += 4) {
+    const v128_t before_y = wasm_i32x4_add(wasm_v128_load(heights + i - 1), add_top);
+    const v128_t y = wasm_i32x4_add(wasm_v128_load(heights + i), add_top);
+    const v128_t after_y = wasm_i32x4_add(wasm_v128_load(heights + i + 1), add_top);
+    v128_t unused, from, start;
+    walk4(before_y, y, unused, from);
+    walk4(y, after_y, start, unused);
+    wasm_v128_store(lo + i, wasm_i32x4_min(wasm_i32x4_min(y, start), from));
+    wasm_v128_store(hi + i, wasm_i32x4_max(wasm_i32x4_max(y, start), from));
+  }
+#endif
+  for (; i < last; ++i) {
     const int32_t y = row(i);
     const Walk before = walk(row(i - 1), y), next = walk(y, row(i + 1));
     lo[i] = std::min(std::min(y, next.start), std::min(before.from, y));
