@@ -26,7 +26,8 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(0, name.find("/manual_time"));
       // Manual time is the child's CPU time; otherwise this process's.
       const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0 ||
-                        name.rfind("release_bench", 0) == 0 || name.rfind("seek_bench", 0) == 0
+                        name.rfind("release_bench", 0) == 0 || name.rfind("seek_bench", 0) == 0 ||
+                        name.rfind("page_bench", 0) == 0
                             ? r.GetAdjustedRealTime()
                             : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -110,6 +111,15 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
        false},
       {"  against the previous release, medians of the same run",
        counter("release_bench/StartUpAndCycle:median_ratio", 100), "%", 75, false},
+      {"start-up and cycle, the page in headless Chromium, the show's own time", get("page_bench/StartUpAndCycle", 1e3),
+       "ms", 0, false},
+      {"  the native program, same run", counter("page_bench/StartUpAndCycle:native_best_s", 1e3), "ms", 0, false},
+      {"  against the native program, medians of the same run",
+       counter("page_bench/StartUpAndCycle:median_ratio", 100), "%", 135, false},
+      {"seek to the end of the first cycle, the page", get("page_bench/Seek", 1e3), "ms", 0, false},
+      {"  the native program, same run", counter("page_bench/Seek:native_best_s", 1e3), "ms", 0, false},
+      {"  against the native program, medians of the same run", counter("page_bench/Seek:median_ratio", 100), "%",
+       150, false},
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
       {"  against the Linux build as a process, Wine's own start left out",
        wine > 0 && wine_start > 0 && whole > 0 ? 100 * (wine - wine_start) / whole : -1, "%", 115, false},

@@ -35,8 +35,8 @@ tier_web=(
 # by make test), and its zip for download.
 tier_windows=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 zip)
 
-# The benchmarks (make bench).
-tier_bench=(libbenchmark-dev)
+# The benchmarks (make bench); the page's rows run it in Chromium.
+tier_bench=(libbenchmark-dev chromium python3)
 
 [ $# -gt 0 ] || { echo "usage: scripts/setup-deps.sh TIER... (tiers: run package test fuzz web windows bench)" >&2; exit 2; }
 

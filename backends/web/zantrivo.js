@@ -53,6 +53,10 @@
     ['WebAssembly SIMD', () => WebAssembly.validate(new Uint8Array([
       0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
       10, 22, 1, 20, 0, 0xfd, 12, ...new Array(16).fill(0), 0x0b]))],
+    // A function that runs memory.fill: copies and fills are bulk memory.
+    ['WebAssembly bulk memory', () => WebAssembly.validate(new Uint8Array([
+      0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 5, 3, 1, 0, 0,
+      10, 13, 1, 11, 0, 0x41, 0, 0x41, 0, 0x41, 0, 0xfc, 11, 0, 0x0b]))],
     ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d', { alpha: false })],
     ['MessageChannel', () => typeof MessageChannel === 'function'],
     ['fetch', () => typeof fetch === 'function'],
@@ -405,7 +409,9 @@
       suspend(nextTurn);
     },
     now: () => performance.now(),
-    busy_ms: () => state.busyMs + (performance.now() - sliceStart),
+    // The canvas is the page's work, not the module's: the deterministic
+    // mode's progress pictures come every 100 ms, however long its hashing.
+    busy_ms: () => state.busyMs + (performance.now() - sliceStart) - state.canvasMs,
     next_key: () => keys.shift() || 0,
     pointer(out) {
       const r = page.canvas.getBoundingClientRect();

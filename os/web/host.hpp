@@ -23,7 +23,8 @@ ZANTRIVO_HOST(progress) void host_progress(int32_t presentations, const uint32_t
                                             int32_t h);
 // performance.now(): milliseconds since the page began, with fractions.
 ZANTRIVO_HOST(now) double host_now();
-// Milliseconds the module has run so far, the browser's turns left out.
+// Milliseconds the module has run so far, the browser's turns and the
+// canvas drawing left out.
 ZANTRIVO_HOST(busy_ms) double host_busy_ms();
 // The oldest key press not yet taken, as a virtual-key code, with
 // host_key_repeat set for the browser's auto-repeat of a held key; 0 when

@@ -237,6 +237,9 @@ class WebPage(unittest.TestCase):
         cases = [  # what the page's own script finds missing, and the words it says
             ("delete window.WebAssembly;", "no WebAssembly"),
             ("WebAssembly.validate = () => false;", "no WebAssembly SIMD"),
+            # Every module but one with a bulk memory instruction (0xfc) passes.
+            ("const valid = WebAssembly.validate; WebAssembly.validate = (b) => !b.includes(0xfc) && valid(b);",
+             "no WebAssembly bulk memory"),
             ("delete window.MessageChannel;", "no MessageChannel"),
         ]
         for source, words in cases:
