@@ -11,6 +11,17 @@ struct ScriptedKey {
   int32_t vk;                  // virtual-key code
 };
 
+// A screensaver run: the show in a window another program owns, or the
+// Windows screensaver's own. The host decides the size, owns the input and
+// ends the run; the show is silent there unless --sound.
+enum class Screensaver : uint8_t {
+  none,
+  x_window,     // --window-id: an X window named on the command line
+  x_root,       // --root: $XSCREENSAVER_WINDOW, else the root window
+  full_screen,  // zantrivo.scr /s: every monitor, until the user comes back
+  preview,      // zantrivo.scr /p HWND: a child of the preview box
+};
+
 struct PlatformOptions {
   bool headless = false;
   int64_t frames = -1;  // end with status 0 after this many presentations; -1: never
@@ -30,5 +41,8 @@ struct PlatformOptions {
   bool unpaced = false;  // a window presents as fast as the show runs, unpaced scenes too
   int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
   int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
+  Screensaver screensaver = Screensaver::none;
+  uint64_t host_window = 0;  // --window-id's X window, or /p's parent window
+  bool sound = false;        // --sound: a screensaver run plays the music
   bool help = false, version = false;
 };

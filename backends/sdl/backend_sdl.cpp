@@ -24,6 +24,7 @@
 #include "backends/icon.hpp"
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
+#include "backends/sdl/sdl_foreign.hpp"
 #include "backends/sdl/sdl_x11.hpp"
 #include "backends/viewport.hpp"
 #include "platform/backend.hpp"
@@ -107,7 +108,7 @@ class SdlBackend final : public Backend {
     api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
-      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") && !foreign_ ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       // SDL's reason does not say which display it tried; the name does.
       const char* name = std::getenv("DISPLAY");
@@ -150,8 +151,9 @@ class SdlBackend final : public Backend {
       // Made first: the window SDL shows first may be replaced when the
       // renderer starts, and checks that look for it should not wait longer.
       std::unique_ptr<Image> icon = icon_picture(window_icon_size);
-      window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                 flags);
+      window_ = host_ ? sdl_foreign_open(api, host_)
+                      : api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                              flags);
       if (!window_) window_failed("cannot open a window");
       renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
@@ -164,14 +166,14 @@ class SdlBackend final : public Backend {
       }
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) window_failed("cannot draw into the window");
-      set_icon(icon.get());
+      if (!host_) set_icon(icon.get());
       if (fullscreen_) place_without_wm();
       sdl_x11_watch(window_);
-      if (!fullscreen_) fit_with_frame(w, h);
+      if (!fullscreen_ && !host_) fit_with_frame(w, h);
       if (scale_ < asked_scale_)
         std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
                      asked_scale_, scale_);
-    } else {
+    } else if (!host_) {  // a host's window keeps the size its owner gives it
       // The size change is looked at once the window manager has said
       // whether it maximised the window (snap_back_when_settled).
       snap_at_ = api->SDL_GetTicks() + settle_ms;
@@ -223,6 +225,10 @@ class SdlBackend final : public Backend {
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_ || sdl_x11_window_gone()) return false;
+    if (host_) {
+      sx = sy = x = y = foreign_pointer;
+      return true;
+    }
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     int rx = 0, ry = 0, px = 0, py = 0;
@@ -242,7 +248,9 @@ class SdlBackend final : public Backend {
     viewport_to_picture(view(), gx - wx, gy - wy, x, y);
     return true;
   }
-  void hide_cursor() override { api->SDL_ShowCursor(SDL_DISABLE); }
+  void hide_cursor() override {
+    if (!host_) api->SDL_ShowCursor(SDL_DISABLE);  // a host's window has its owner's cursor
+  }
 
   bool sound_open() override {
     if (mute_) return false;
@@ -312,6 +320,8 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
+  bool foreign_ = false;    // a screensaver run, into a host's X window
+  unsigned long host_ = 0;  // that window, once found
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
 
@@ -522,11 +532,18 @@ class SdlBackend final : public Backend {
 
 std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   auto b = std::make_unique<SdlBackend>();
+  b->foreign_ = options.screensaver == Screensaver::x_window || options.screensaver == Screensaver::x_root;
   if (!b->init()) {
     b->inited_ = false;
     return nullptr;
   }
-  b->mute_ = options.mute;
+  std::string error;
+  if (b->foreign_ && !(b->host_ = sdl_foreign_window(api, options, error))) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return nullptr;
+  }
+  // A screensaver is silent unless asked to play.
+  b->mute_ = options.mute || (b->foreign_ && !options.sound);
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   return b;

@@ -15,6 +15,7 @@
   X(SDL_CreateRenderer) \
   X(SDL_CreateTexture) \
   X(SDL_CreateWindow) \
+  X(SDL_CreateWindowFrom) \
   X(SDL_Delay) \
   X(SDL_DestroyRenderer) \
   X(SDL_DestroyTexture) \
@@ -60,12 +61,16 @@
   X(SDL_strcasecmp) \
 
 #define SDL_API_X11_FUNCTIONS(X) \
+  X(XCloseDisplay) \
   X(XFree) \
+  X(XGetWindowAttributes) \
   X(XGetWindowProperty) \
   X(XInternAtom) \
   X(XMoveResizeWindow) \
+  X(XOpenDisplay) \
   X(XQueryPointer) \
   X(XRaiseWindow) \
+  X(XSelectInput) \
   X(XSetErrorHandler) \
   X(XSetIOErrorHandler) \
   X(XSync) \
