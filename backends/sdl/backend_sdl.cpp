@@ -155,7 +155,11 @@ class SdlBackend final : public Backend {
                       : api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
                                               flags);
       if (!window_) window_failed("cannot open a window");
-      renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
+      // A host's window was made for plain X drawing, not GL: SDL's own
+      // drawing onto its framebuffer, and an error about it is about the
+      // window alone.
+      if (host_) api->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = api->SDL_CreateRenderer(window_, -1, host_ ? SDL_RENDERER_SOFTWARE : 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
         // into the window ourselves: use SDL's own drawing onto the
