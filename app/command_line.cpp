@@ -223,16 +223,20 @@ namespace {
 // A screensaver run draws at the host window's size and plays only when
 // asked to.
 bool check_screensaver(const PlatformOptions& o, const char* offscreen, std::string& error) {
-  const bool x = o.screensaver == Screensaver::x_window || o.screensaver == Screensaver::x_root;
-  const char* name = o.screensaver == Screensaver::x_root ? "--root" : "--window-id";
-  if (x && offscreen) return bad(error, std::string(name) + " needs a display: not with " + offscreen);
-  if (x && (o.scale_given || o.fullscreen))
+  const Screensaver s = o.screensaver;
+  const bool saver = s != Screensaver::none;
+  const char* name = s == Screensaver::x_root        ? "--root"
+                     : s == Screensaver::x_window    ? "--window-id"
+                     : s == Screensaver::full_screen ? "/s"
+                                                     : "/p";
+  if (saver && offscreen) return bad(error, std::string(name) + " needs a display: not with " + offscreen);
+  if (saver && (o.scale_given || o.fullscreen))
     return bad(error, std::string(o.fullscreen ? "--fullscreen" : "--scale") + " with " + name +
                           ": the picture takes the size of the window it is given");
-  if (o.sound && o.screensaver == Screensaver::none)
+  if (o.sound && !saver)
     return bad(error, "--sound is for a screensaver run, which is silent without it: a window plays its music anyway");
   if (o.sound && o.mute) return bad(error, "--sound and --mute cannot be used together");
-  if (o.screensaver != Screensaver::none && !o.sound && !o.wav_path.empty())
+  if (saver && !o.sound && !o.wav_path.empty())
     return bad(error, "--wav in a screensaver run, which is silent, would capture nothing: add --sound");
   return true;
 }
