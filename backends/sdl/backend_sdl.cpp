@@ -141,6 +141,11 @@ class SdlBackend final : public Backend {
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    if (host_) {  // a host's window keeps the size its owner gives it
+      if (!window_ && !(window_ = sdl_foreign_open(api, host_, picture_))) window_failed("cannot draw into the window");
+      sdl_x11_watch(window_);
+      return true;
+    }
     if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
@@ -151,15 +156,10 @@ class SdlBackend final : public Backend {
       // Made first: the window SDL shows first may be replaced when the
       // renderer starts, and checks that look for it should not wait longer.
       std::unique_ptr<Image> icon = icon_picture(window_icon_size);
-      window_ = host_ ? sdl_foreign_open(api, host_)
-                      : api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
-                                              flags);
+      window_ = api->SDL_CreateWindow("ZANTRIVO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww, wh,
+                                 flags);
       if (!window_) window_failed("cannot open a window");
-      // A host's window was made for plain X drawing, not GL: SDL's own
-      // drawing onto its framebuffer, and an error about it is about the
-      // window alone.
-      if (host_) api->SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      renderer_ = api->SDL_CreateRenderer(window_, -1, host_ ? SDL_RENDERER_SOFTWARE : 0);
+      renderer_ = api->SDL_CreateRenderer(window_, -1, 0);
       if (renderer_ && !std::getenv("SDL_RENDER_DRIVER") && emulated_gl()) {
         // GL drawn by the processor costs far more than copying the frame
         // into the window ourselves: use SDL's own drawing onto the
@@ -170,14 +170,14 @@ class SdlBackend final : public Backend {
       }
       if (!renderer_) renderer_ = api->SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
       if (!renderer_) window_failed("cannot draw into the window");
-      if (!host_) set_icon(icon.get());
+      set_icon(icon.get());
       if (fullscreen_) place_without_wm();
       sdl_x11_watch(window_);
-      if (!fullscreen_ && !host_) fit_with_frame(w, h);
+      if (!fullscreen_) fit_with_frame(w, h);
       if (scale_ < asked_scale_)
         std::fprintf(stderr, "zantrivo: warning: --scale %d does not fit on the screen: using --scale %d\n",
                      asked_scale_, scale_);
-    } else if (!host_) {  // a host's window keeps the size its owner gives it
+    } else {
       // The size change is looked at once the window manager has said
       // whether it maximised the window (snap_back_when_settled).
       snap_at_ = api->SDL_GetTicks() + settle_ms;
@@ -194,6 +194,11 @@ class SdlBackend final : public Backend {
   }
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (host_ && window_ && !sdl_x11_window_gone()) {
+      picture_.show(pixels, w, h);
+      presented_since_poll_ = true;
+      return;
+    }
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     pictured_ = true;
@@ -387,6 +392,10 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
+    if (host_) {
+      if (window_ && !sdl_x11_window_gone()) picture_.redraw();
+      return;
+    }
     if (!texture_ || !pictured_ || sdl_x11_window_gone()) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
@@ -531,6 +540,7 @@ class SdlBackend final : public Backend {
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
   SoundLoop loop_;
+  ForeignPicture picture_;  // the picture on a host's window
 };
 }  // namespace
 

@@ -21,6 +21,7 @@
   X(SDL_DestroyTexture) \
   X(SDL_DestroyWindow) \
   X(SDL_EventState) \
+  X(SDL_FillRect) \
   X(SDL_FreeSurface) \
   X(SDL_GL_GetProcAddress) \
   X(SDL_GetCurrentVideoDriver) \
@@ -34,10 +35,13 @@
   X(SDL_GetWindowDisplayIndex) \
   X(SDL_GetWindowFlags) \
   X(SDL_GetWindowPosition) \
+  X(SDL_GetWindowSurface) \
   X(SDL_GetWindowWMInfo) \
   X(SDL_Init) \
   X(SDL_InitSubSystem) \
+  X(SDL_IntersectRect) \
   X(SDL_LockAudioDevice) \
+  X(SDL_MapRGB) \
   X(SDL_OpenAudioDevice) \
   X(SDL_PauseAudioDevice) \
   X(SDL_PollEvent) \
@@ -57,6 +61,9 @@
   X(SDL_StopTextInput) \
   X(SDL_UnlockAudioDevice) \
   X(SDL_UpdateTexture) \
+  X(SDL_UpdateWindowSurface) \
+  X(SDL_UpdateWindowSurfaceRects) \
+  X(SDL_UpperBlitScaled) \
   X(SDL_WaitEventTimeout) \
   X(SDL_strcasecmp) \
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A screensaver run into a window another program made (--window-id): the
 # picture is the headless frame whole-pixel scaled and centred on black at
-# whatever size that window has, and follows it through two resizes; the
+# whatever size that window has, and follows it through its resizes (a
+# preview box smaller than the picture shows its middle); the
 # window keeps its size and gets no title or icon from us; the run is
 # silent unless --sound; SIGTERM ends it with status 143 and the window
 # left as it was; the window destroyed ends it with 0; a window that does
@@ -24,8 +25,8 @@ want() {
   local s=$(( $1 / 256 < $2 / 256 ? $1 / 256 : $2 / 256 ))
   [ $s -ge 1 ] || s=1
   local x=$(( ($1 - 256 * s) / 2 )) y=$(( ($2 - 256 * s) / 2 ))
-  convert -size "$1x$2" xc:black \( "$tmp/frame.png" -scale $((100 * s))% \) -geometry "+$x+$y" -composite \
-    "$tmp/want.png"
+  convert -size "$1x$2" xc:black \( "$tmp/frame.png" -scale $((100 * s))% \) -geometry "$(printf '%+d%+d' $x $y)" \
+    -composite "$tmp/want.png"
 }
 # host_is W H: the host's window has that size and shows the frame so.
 host_is() {
@@ -50,7 +51,7 @@ start_host 256 256
 mkdir "$tmp/cwd"
 (cd "$tmp/cwd" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$tmp/device.raw" \
   exec "$bin" --window-id "$(printf '0x%x' "$host")" --keys "$keys") 2>"$tmp/err" & pid=$!
-for size in "256 256" "601 530" "300 700"; do
+for size in "256 256" "601 530" "200 150" "300 700"; do
   set -- $size
   [ "$size" = "256 256" ] || "$XCTL" resize "$host" "$1" "$2" || fail "$size: the host window was not resized"
   want "$1" "$2"
