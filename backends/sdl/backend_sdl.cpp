@@ -7,6 +7,7 @@
 // screenshot event, and the run writes the picture. The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
+// A screensaver run draws into a host's X window instead (sdl_foreign.hpp).
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -142,7 +143,8 @@ class SdlBackend final : public Backend {
 
   bool set_window_size(int32_t w, int32_t h) override {
     if (host_) {  // a host's window keeps the size its owner gives it
-      if (!window_ && !(window_ = sdl_foreign_open(api, host_, picture_))) window_failed("cannot draw into the window");
+      if (window_) return true;
+      if (!(window_ = sdl_foreign_open(api, host_, picture_))) window_failed("cannot draw into the window");
       sdl_x11_watch(window_);
       return true;
     }
