@@ -26,9 +26,9 @@ wait_for 300 test -s "$tmp/host" || fail "no host window"
 marked() { [ -e "$tmp/s/zantrivo-$(printf %05d "$1").png" ]; }
 rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null; }
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
-# Hours of a screensaver at 50 frames a second are what this stands for:
-# generous, so that a loaded machine only makes it slower.
-wait_for $(( 60 * (frames / 50) )) marked "$from" || fail "presentation $from never came ($(kill -0 "$pid" 2>/dev/null && echo running || echo gone): $(cat "$tmp/err"))"
+# Ten times what the show takes at 50 frames a second: a loaded machine
+# only makes it slower.
+wait_for $(( 10 * (frames / 50) )) marked "$from" || fail "presentation $from never came ($(kill -0 "$pid" 2>/dev/null && echo running || echo gone): $(cat "$tmp/err"))"
 first=$(rss_kib) low=$first high=$first samples=1
 t0=$(date +%s%N) c0=$(cpu_ticks)
 while ! marked "$to"; do
