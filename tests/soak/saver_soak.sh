@@ -31,8 +31,10 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat" 2>/dev/null; }
 wait_for $(( 10 * (frames / 50) )) marked "$from" || fail "presentation $from never came ($(kill -0 "$pid" 2>/dev/null && echo running || echo gone): $(cat "$tmp/err"))"
 first=$(rss_kib) low=$first high=$first samples=1
 t0=$(date +%s%N) c0=$(cpu_ticks)
+until=$(( SECONDS + 10 * (frames / 50) ))
 while ! marked "$to"; do
   kill -0 "$pid" 2>/dev/null || fail "the show ended before presentation $to: $(cat "$tmp/err")"
+  [ "$SECONDS" -lt "$until" ] || fail "presentation $to never came"
   sleep 1  # between samples: deliberate pacing, the end is the show's mark
   now=$(rss_kib)
   [ -n "$now" ] || continue
