@@ -372,7 +372,8 @@ class Win32Backend final : public Backend {
       return;
     }
     if (saver_on_) {
-      for (const RECT& area : saver_.areas(window_)) draw_in(dc, area);
+      saver_.areas(window_, areas_);
+      for (const RECT& area : areas_) draw_in(dc, area);
     } else {
       draw_in(dc, c);
     }
@@ -409,6 +410,7 @@ class Win32Backend final : public Backend {
   bool fullscreen_ = false;
   bool saver_on_ = false;  // zantrivo.scr /s or /p
   ScreensaverWindow saver_;
+  std::vector<RECT> areas_;  // where the screensaver's pictures go
   bool shown_ = false;
   bool sizing_ = false;  // inside our own moves: their WM_SIZE is no snap-back
   int32_t pic_w_ = 0, pic_h_ = 0;

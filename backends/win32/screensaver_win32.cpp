@@ -82,9 +82,13 @@ void ScreensaverWindow::find_monitors() {
   for (RECT& r : monitors_) OffsetRect(&r, -corner_.x, -corner_.y);
 }
 
-std::vector<RECT> ScreensaverWindow::areas(HWND window) const {
-  if (mode_ == Screensaver::full_screen && !monitors_.empty()) return monitors_;
+void ScreensaverWindow::areas(HWND window, std::vector<RECT>& out) const {
+  out.clear();
+  if (mode_ == Screensaver::full_screen && !monitors_.empty()) {
+    out.insert(out.end(), monitors_.begin(), monitors_.end());
+    return;
+  }
   RECT c{};
   GetClientRect(window, &c);
-  return {c};
+  out.push_back(c);
 }

@@ -19,8 +19,9 @@ class ScreensaverWindow {
   // with the window procedure's `result`; `user_back` when it ends the run.
   bool message(UINT msg, WPARAM wparam, LRESULT& result, bool& user_back);
   // Where pictures go in the client area: each monitor's rectangle, or
-  // the whole preview.
-  std::vector<RECT> areas(HWND window) const;
+  // the whole preview; kept in `out`, which keeps its room from frame to
+  // frame.
+  void areas(HWND window, std::vector<RECT>& out) const;
   // The preview box is gone (its owner closed it).
   bool host_gone() const { return parent_ && !IsWindow(parent_); }
   bool full_screen() const { return mode_ == Screensaver::full_screen; }
