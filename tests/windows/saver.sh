@@ -2,7 +2,7 @@
 # zantrivo.scr under Wine and Xvfb, started as Windows starts a screensaver.
 # /s: one window, titled ZANTRIVO, over the whole screen, showing the
 # headless frame tripled and centred on black; silent unless --sound; a
-# key ends it with status 0, and so does a move of the mouse.
+# key ends it with status 0, and so do a click and a move of the mouse.
 # /p HWND: a child window of another process's box (preview_host.exe), at
 # the box's size, presenting the show (Wine puts nothing on screen that a
 # process draws into another's window, so the frame is checked through
@@ -37,8 +37,8 @@ convert "$tmp/want.png" -scale 300% -background black -gravity center -extent 10
 keep() { cp "$tmp/shot.png" "$(dirname "$exe")/wine-saver-$1.png"; }
 played() { [ -s "$tmp/device.raw" ]; }
 
-# 1. /s, ended by a key (silent), then by the mouse (with --sound).
-for way in key mouse; do
+# 1. /s, ended by a key (silent), a click, then the mouse (with --sound).
+for way in key click mouse; do
   rm -f "$tmp/device.raw"
   extra=()
   [ $way = mouse ] && extra=(--sound)
@@ -53,6 +53,8 @@ for way in key mouse; do
   if [ $way = key ]; then
     played && fail "/s: played sound without --sound"
     press a
+  elif [ $way = click ]; then
+    xdotool click 1
   else
     wait_for 300 played || fail "/s --sound: no sound played"
     "$XCTL" warp 60 60
