@@ -110,6 +110,28 @@ bool set_start_scene(const std::string& v, PlatformOptions& o, std::string& e) {
   return true;
 }
 
+// An X window id as xscreensaver writes one (0x hex) or as xwininfo may
+// (decimal). The root window is asked for with --root.
+bool set_window_id(const std::string& v, PlatformOptions& o, std::string& e) {
+  const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  const char* first = v.data() + (hex ? 2 : 0);
+  const char* end = v.data() + v.size();
+  uint64_t id = 0;
+  auto [p, ec] = std::from_chars(first, end, id, hex ? 16 : 10);
+  if (ec != std::errc() || p != end || first == end || id == 0 || id > UINT32_MAX)
+    return bad(e, "bad value for --window-id: '" + v + "' (an X window id, decimal or 0x hex)");
+  if (o.screensaver == Screensaver::x_root) return bad(e, "--window-id and --root cannot be used together");
+  o.screensaver = Screensaver::x_window;
+  o.host_window = id;
+  return true;
+}
+
+bool set_root(const std::string&, PlatformOptions& o, std::string& e) {
+  if (o.screensaver == Screensaver::x_window) return bad(e, "--window-id and --root cannot be used together");
+  o.screensaver = Screensaver::x_root;
+  return true;
+}
+
 bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
   int64_t n = 0;
   if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
@@ -169,6 +191,14 @@ const OptionSpec option_table[] = {
     {"--unpaced", nullptr, option_everywhere,
      "in a window, present as fast as the show runs: scene one,\nthe start-up and the fades are not held to 50 per second",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.unpaced = true; }},
+    // xscreensaver starts its display modes with --root and its preview
+    // with --window-id.
+    {"--window-id", "ID", option_linux,
+     "draw into the X window ID (decimal or 0x hex) as a\nscreensaver: at its size, silent, no keys", set_window_id},
+    {"--root", nullptr, option_linux, "as --window-id, into $XSCREENSAVER_WINDOW (as xscreensaver\nstarts its modes), else the root window",
+     set_root},
+    {"--sound", nullptr, option_desktop, "play the music in a screensaver run, silent without it",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.sound = true; }},
     {"--help", nullptr, option_everywhere, "print this text and exit",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
     {"--version", nullptr, option_everywhere, "print the version and exit",
@@ -198,6 +228,29 @@ const KeySpec key_table[] = {
 };
 const size_t key_count = sizeof key_table / sizeof key_table[0];
 
+namespace {
+// A screensaver run draws at the host window's size and plays only when
+// asked to.
+bool check_screensaver(const PlatformOptions& o, const char* offscreen, std::string& error) {
+  const Screensaver s = o.screensaver;
+  const bool saver = s != Screensaver::none;
+  const char* name = s == Screensaver::x_root        ? "--root"
+                     : s == Screensaver::x_window    ? "--window-id"
+                     : s == Screensaver::full_screen ? "/s"
+                                                     : "/p";
+  if (saver && offscreen) return bad(error, std::string(name) + " needs a display: not with " + offscreen);
+  if (saver && (o.scale_given || o.fullscreen))
+    return bad(error, std::string(o.fullscreen ? "--fullscreen" : "--scale") + " with " + name +
+                          ": the picture takes the size of the window it is given");
+  if (o.sound && !saver)
+    return bad(error, "--sound is for a screensaver run, which is silent without it: a window plays its music anyway");
+  if (o.sound && o.mute) return bad(error, "--sound and --mute cannot be used together");
+  if (saver && !o.sound && !o.wav_path.empty())
+    return bad(error, "--wav in a screensaver run, which is silent, would capture nothing: add --sound");
+  return true;
+}
+}  // namespace
+
 bool options_check(const PlatformOptions& o, std::string& error) {
   // A recording is headless too; the message names the option given.
   const char* offscreen = !o.record_path.empty() ? "--record" : o.headless ? "--headless" : nullptr;
@@ -211,7 +264,7 @@ bool options_check(const PlatformOptions& o, std::string& error) {
     return bad(error, "--pointer is for headless runs: in a window the pointer is the mouse's");
   if (o.forever && !offscreen) return bad(error, "--forever is for headless runs: a window runs until it is closed");
   if (o.forever && o.frames >= 0) return bad(error, "--forever and --frames cannot be used together");
-  return true;
+  return check_screensaver(o, offscreen, error);
 }
 
 bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, std::string& error) {

@@ -11,6 +11,7 @@
 namespace {
 [[noreturn]] void start(int argc, char** argv, const Entry& e) {
   PlatformOptions options;
+  if (e.preset) e.preset(options);
   if (const int status = options_read(argc, argv, options, e.build); status >= 0) std::exit(status);
   if (e.prepare)
     if (const int status = e.prepare(options); status >= 0) std::exit(status);

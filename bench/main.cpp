@@ -124,6 +124,10 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"  against the Linux build as a process, Wine's own start left out",
        wine > 0 && wine_start > 0 && whole > 0 ? 100 * (wine - wine_start) / whole : -1, "%", 115, false},
       {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
+      {"screensaver, --root on an Xvfb 1024 x 768, scenes 2 to 5, CPU",
+       counter("saver_bench/Screen1024x768:cpu_percent", 1), "%", 5, false},
+      {"  the same on a 1920 x 1080 screen", counter("saver_bench/Screen1920x1080:cpu_percent", 1), "%", 5,
+       false},
   };
   // The ratio is the figure over its goal: below 1 meets an upper bound,
   // above 1 a lower one.

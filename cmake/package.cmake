@@ -25,5 +25,7 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libx11-6")
 # --record runs Debian's ffmpeg.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS ffmpeg)
+# It is a display mode of xscreensaver too (install.cmake).
+set(CPACK_DEBIAN_PACKAGE_ENHANCES xscreensaver)
 
 include(CPack)

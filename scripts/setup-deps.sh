@@ -12,13 +12,14 @@ tier_run=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
 # their libraries with file(1); dpkg-shlibdeps comes with build-essential.
 tier_package=(file)
 
-# The suite (make test): GoogleTest, the window checks under Xvfb, the
-# captures' own checks, the installed files' validators and the browser.
+# The suite (make test): GoogleTest, the window checks under Xvfb (and
+# xscreensaver running the show as its display mode), the captures' own
+# checks, the installed files' validators and the browser.
 tier_test=(
   libgtest-dev libgmock-dev python3
-  xvfb xauth xdotool x11-utils imagemagick openbox strace
+  xvfb xauth xdotool x11-utils imagemagick openbox strace xscreensaver
   ffmpeg sox
-  desktop-file-utils appstream man-db lintian
+  desktop-file-utils appstream man-db lintian libxml2-utils
   chromium
 )
 

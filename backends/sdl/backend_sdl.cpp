@@ -7,6 +7,7 @@
 // screenshot event, and the run writes the picture. The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
+// A screensaver run draws into a host's X window instead (sdl_foreign.hpp).
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -24,6 +25,7 @@
 #include "backends/icon.hpp"
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
+#include "backends/sdl/sdl_foreign.hpp"
 #include "backends/sdl/sdl_x11.hpp"
 #include "backends/viewport.hpp"
 #include "platform/backend.hpp"
@@ -107,7 +109,7 @@ class SdlBackend final : public Backend {
     api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
-      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") ? "wayland,x11" : "x11");
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, std::getenv("WAYLAND_DISPLAY") && !foreign_ ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       // SDL's reason does not say which display it tried; the name does.
       const char* name = std::getenv("DISPLAY");
@@ -140,6 +142,12 @@ class SdlBackend final : public Backend {
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    if (host_) {  // a host's window keeps the size its owner gives it
+      if (window_) return true;
+      if (!(window_ = sdl_foreign_open(api, host_, picture_))) window_failed("cannot draw into the window");
+      sdl_x11_watch(window_);
+      return true;
+    }
     if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
@@ -188,6 +196,11 @@ class SdlBackend final : public Backend {
   }
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (host_ && window_ && !sdl_x11_window_gone()) {
+      picture_.show(pixels, w, h);
+      presented_since_poll_ = true;
+      return;
+    }
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     pictured_ = true;
@@ -223,6 +236,10 @@ class SdlBackend final : public Backend {
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_ || sdl_x11_window_gone()) return false;
+    if (host_) {
+      sx = sy = x = y = foreign_pointer;
+      return true;
+    }
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     int rx = 0, ry = 0, px = 0, py = 0;
@@ -242,7 +259,9 @@ class SdlBackend final : public Backend {
     viewport_to_picture(view(), gx - wx, gy - wy, x, y);
     return true;
   }
-  void hide_cursor() override { api->SDL_ShowCursor(SDL_DISABLE); }
+  void hide_cursor() override {
+    if (!host_) api->SDL_ShowCursor(SDL_DISABLE);  // a host's window has its owner's cursor
+  }
 
   bool sound_open() override {
     if (mute_) return false;
@@ -312,6 +331,8 @@ class SdlBackend final : public Backend {
 
   bool inited_ = true;
   bool mute_ = false;
+  bool foreign_ = false;    // a screensaver run, into a host's X window
+  unsigned long host_ = 0;  // that window, once found
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
 
@@ -373,6 +394,10 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
+    if (host_) {
+      if (window_ && !sdl_x11_window_gone()) picture_.redraw();
+      return;
+    }
     if (!texture_ || !pictured_ || sdl_x11_window_gone()) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
@@ -515,16 +540,24 @@ class SdlBackend final : public Backend {
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
   SoundLoop loop_;
+  ForeignPicture picture_;  // the picture on a host's window
 };
 }  // namespace
 
 std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   auto b = std::make_unique<SdlBackend>();
+  b->foreign_ = options.screensaver == Screensaver::x_window || options.screensaver == Screensaver::x_root;
   if (!b->init()) {
     b->inited_ = false;
     return nullptr;
   }
-  b->mute_ = options.mute;
+  std::string error;
+  if (b->foreign_ && !(b->host_ = sdl_foreign_window(api, options, error))) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return nullptr;
+  }
+  // A screensaver is silent unless asked to play.
+  b->mute_ = options.mute || (b->foreign_ && !options.sound);
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   return b;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "backends/viewport.hpp"
+#include "backends/win32/screensaver_win32.hpp"
 #include "backends/win32/sound_player.hpp"
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
@@ -48,7 +49,8 @@ class Win32Backend final : public Backend {
   // Registers the class and makes the window, hidden until its first
   // sizing; false with one line when Windows has no window for us.
   bool init(const PlatformOptions& o) {
-    mute_ = o.mute;
+    saver_on_ = o.screensaver != Screensaver::none;
+    mute_ = o.mute || (saver_on_ && !o.sound);  // a screensaver is silent unless asked to play
     scale_ = o.scale;
     fullscreen_ = o.fullscreen;
     instance_ = GetModuleHandleA(nullptr);
@@ -67,8 +69,12 @@ class Win32Backend final : public Backend {
     wc.lpszClassName = class_name;
     if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return fail("RegisterClassEx");
     the_backend = this;
-    window_ = CreateWindowExA(0, class_name, "ZANTRIVO", WS_OVERLAPPEDWINDOW, 0, 0, 256, 256, nullptr,
-                              nullptr, instance_, nullptr);
+    if (saver_on_) {
+      if (!(window_ = saver_.create(instance_, class_name, o))) return false;
+    } else {
+      window_ = CreateWindowExA(0, class_name, "ZANTRIVO", WS_OVERLAPPEDWINDOW, 0, 0, 256, 256, nullptr,
+                                nullptr, instance_, nullptr);
+    }
     if (!window_) return fail("CreateWindowEx");
     dc_ = GetDC(window_);
     // Sleep's steps follow the timer's resolution: 1 ms, not 10 to 16, so
@@ -97,6 +103,10 @@ class Win32Backend final : public Backend {
     }
     if (!shown_) {
       shown_ = true;
+      if (saver_on_) {  // the screensaver's window has its place already
+        ShowWindow(window_, SW_SHOW);
+        return true;
+      }
       if (fullscreen_) {
         fullscreen_ = false;
         set_fullscreen(true);
@@ -105,7 +115,7 @@ class Win32Backend final : public Backend {
       }
     }
     // Fullscreen owns the window's size; the snap-back waits for its end.
-    if (!fullscreen_) place_centred();
+    if (!fullscreen_ && !saver_on_) place_centred();
     return true;
   }
 
@@ -128,7 +138,10 @@ class Win32Backend final : public Backend {
     sound_.hand_over();
   }
 
-  bool poll_event(BackendEvent& event) override { return take(event) || pump(event); }
+  bool poll_event(BackendEvent& event) override {
+    if (saver_on_ && saver_.host_gone()) queue(BackendEvent::close);
+    return take(event) || pump(event);
+  }
 
   // A message wakes the wait at once; what played meanwhile goes to the
   // captures first.
@@ -147,6 +160,10 @@ class Win32Backend final : public Backend {
   void sleep_ms(uint32_t ms) override { Sleep(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
+    if (saver_on_ && window_) {  // the show's own pointer stays off the picture, as headless
+      sx = sy = x = y = -100;
+      return true;
+    }
     POINT p{};
     if (!window_ || !GetCursorPos(&p)) return false;
     sx = p.x;
@@ -155,7 +172,9 @@ class Win32Backend final : public Backend {
     viewport_to_picture(view(), p.x, p.y, x, y);
     return true;
   }
-  void hide_cursor() override { ShowCursor(FALSE); }
+  void hide_cursor() override {
+    if (!saver_on_ || saver_.full_screen()) ShowCursor(FALSE);  // the preview box's cursor is its owner's
+  }
 
   bool sound_open() override { return !mute_ && sound_.open(); }
   void sound_lock() override {}
@@ -182,6 +201,12 @@ class Win32Backend final : public Backend {
   // The window procedure's work, on the main thread inside the pump (or
   // inside the calls that send messages: creation, moves, ShowWindow).
   LRESULT message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    LRESULT answer = 0;
+    bool user_back = false;
+    if (saver_on_ && saver_.message(msg, wparam, answer, user_back)) {
+      if (user_back) queue(BackendEvent::close);
+      return answer;
+    }
     switch (msg) {
       case WM_CLOSE:
         // The show's way out closes the window, with the captures done.
@@ -340,32 +365,44 @@ class Win32Backend final : public Backend {
   }
 
   // The picture, whole-pixel scaled and centred, with black around it;
-  // black alone before the first frame.
+  // black alone before the first frame. The screensaver puts it on each
+  // monitor.
   void draw(HDC dc) {
     if (!window_ || !dc) return;
     RECT c{};
     GetClientRect(window_, &c);
-    const int cw = c.right - c.left, ch = c.bottom - c.top;
-    HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
     if (!pictured_) {
-      FillRect(dc, &c, black);
+      FillRect(dc, &c, HBRUSH(GetStockObject(BLACK_BRUSH)));
       return;
     }
-    const Viewport v = view();
+    if (saver_on_) {
+      saver_.areas(window_, areas_);
+      for (const RECT& area : areas_) draw_in(dc, area);
+    } else {
+      draw_in(dc, c);
+    }
+    GdiFlush();
+  }
+  void draw_in(HDC dc, const RECT& area) {
+    const int cw = area.right - area.left, ch = area.bottom - area.top;
+    HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    const Viewport v = viewport_fit(cw, ch, pic_w_, pic_h_);
     const int pw = pic_w_ * v.scale, ph = pic_h_ * v.scale;
     if (v.scale == 1 && pw == cw && ph == ch) {
-      SetDIBitsToDevice(dc, 0, 0, DWORD(pic_w_), DWORD(pic_h_), 0, 0, 0, UINT(pic_h_), bgr_.data(), &info_,
-                        DIB_RGB_COLORS);
+      SetDIBitsToDevice(dc, area.left, area.top, DWORD(pic_w_), DWORD(pic_h_), 0, 0, 0, UINT(pic_h_), bgr_.data(),
+                        &info_, DIB_RGB_COLORS);
     } else {
       // The bands around the picture, then the picture: nothing is drawn twice.
       const RECT bands[4] = {{0, 0, cw, v.y}, {0, v.y + ph, cw, ch}, {0, v.y, v.x, v.y + ph},
                              {v.x + pw, v.y, cw, v.y + ph}};
-      for (const RECT& b : bands)
+      for (RECT b : bands) {
+        OffsetRect(&b, area.left, area.top);
         if (b.right > b.left && b.bottom > b.top) FillRect(dc, &b, black);
+      }
       SetStretchBltMode(dc, COLORONCOLOR);
-      StretchDIBits(dc, v.x, v.y, pw, ph, 0, 0, pic_w_, pic_h_, bgr_.data(), &info_, DIB_RGB_COLORS, SRCCOPY);
+      StretchDIBits(dc, area.left + v.x, area.top + v.y, pw, ph, 0, 0, pic_w_, pic_h_, bgr_.data(), &info_,
+                    DIB_RGB_COLORS, SRCCOPY);
     }
-    GdiFlush();
   }
 
   HINSTANCE instance_ = nullptr;
@@ -375,6 +412,9 @@ class Win32Backend final : public Backend {
   bool mute_ = false;
   int32_t scale_ = 1;
   bool fullscreen_ = false;
+  bool saver_on_ = false;  // zantrivo.scr /s or /p
+  ScreensaverWindow saver_;
+  std::vector<RECT> areas_;  // where the screensaver's pictures go
   bool shown_ = false;
   bool sizing_ = false;  // inside our own moves: their WM_SIZE is no snap-back
   int32_t pic_w_ = 0, pic_h_ = 0;

@@ -127,11 +127,12 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       }
     }
   }
-  // The recorder is the Linux program's alone; so is what --help says of it.
+  // The recorder is the Linux program's alone, and so is what --help says
+  // of it; so are the X windows a screensaver run draws into.
   std::string linux_only;
   for (size_t k = 0; k < option_count; ++k)
     if (!(option_table[k].builds & option_windows)) linux_only += std::string(" ") + option_table[k].name;
-  EXPECT_EQ(linux_only, " --record --quiet");
+  EXPECT_EQ(linux_only, " --record --quiet --window-id --root");
   EXPECT_NE(options_usage(option_linux).find("for\n                     --record, each pixel"), std::string::npos);
   EXPECT_EQ(options_usage(option_windows).find("record"), std::string::npos);
 }
@@ -208,6 +209,17 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--headless", "--pointer", "3,4", "--wav", "a.wav"}, ""},
       {{"--record", "a.mp4", "--pointer", "3,4", "--mute"}, ""},
       {{"--headless", "--unpaced"}, ""},
+      {{"--window-id", "0x400001", "--headless"}, "--window-id needs a display: not with --headless"},
+      {{"--root", "--record", "a.mp4"}, "--root needs a display: not with --record"},
+      {{"--root", "--scale", "2"}, "--scale with --root: the picture takes the size of the window it is given"},
+      {{"--window-id", "7", "--fullscreen"},
+       "--fullscreen with --window-id: the picture takes the size of the window it is given"},
+      {{"--sound"}, "--sound is for a screensaver run, which is silent without it: a window plays its music anyway"},
+      {{"--root", "--sound", "--mute"}, "--sound and --mute cannot be used together"},
+      {{"--root", "--wav", "a.wav"},
+       "--wav in a screensaver run, which is silent, would capture nothing: add --sound"},
+      {{"--root", "--sound", "--wav", "a.wav"}, ""},
+      {{"--window-id", "7", "--keys", "1:p", "--frames", "9"}, ""},
   };
   for (const auto& c : cases) {
     PlatformOptions o;
@@ -217,6 +229,44 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
     if (*c.error) {
       EXPECT_EQ(error, c.error);
     }
+  }
+}
+
+// The window a screensaver run draws into: an X window id as xscreensaver
+// (0x hex) or xwininfo (decimal) gives it, or --root.
+TEST(Options, ScreensaverWindows) {
+  const struct {
+    std::vector<const char*> args;
+    Screensaver mode;
+    uint64_t window;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {{}, Screensaver::none, 0, ""},
+      {{"--window-id", "0x4A00007"}, Screensaver::x_window, 0x4a00007, ""},
+      {{"--window-id", "77594631"}, Screensaver::x_window, 77594631, ""},
+      {{"--window-id", "0X1f"}, Screensaver::x_window, 0x1f, ""},
+      {{"--root"}, Screensaver::x_root, 0, ""},
+      {{"--window-id", "0"}, Screensaver::none, 0, "bad value for --window-id: '0' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "0x"}, Screensaver::none, 0, "bad value for --window-id: '0x' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "12ab"}, Screensaver::none, 0,
+       "bad value for --window-id: '12ab' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "-3"}, Screensaver::none, 0, "bad value for --window-id: '-3' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "0x100000000"}, Screensaver::none, 0,
+       "bad value for --window-id: '0x100000000' (an X window id, decimal or 0x hex)"},
+      {{"--root", "--window-id", "5"}, Screensaver::none, 0, "--window-id and --root cannot be used together"},
+      {{"--window-id", "5", "--root"}, Screensaver::none, 0, "--window-id and --root cannot be used together"},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions o;
+    std::string error;
+    const bool ok = parse(c.args, o, error);
+    EXPECT_EQ(ok, !*c.error) << error;
+    if (!ok) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    EXPECT_EQ(o.screensaver, c.mode);
+    EXPECT_EQ(o.host_window, c.window);
   }
 }
 
