@@ -198,7 +198,6 @@ class SdlBackend final : public Backend {
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
     if (host_ && window_ && !sdl_x11_window_gone()) {
       picture_.show(pixels, w, h);
-      presented_since_poll_ = true;
       return;
     }
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
