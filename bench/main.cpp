@@ -67,6 +67,8 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
                               std::to_string(show_startup_presentations) + "), CPU";
   const std::string cycle = "start-up and cycle (--frames " + std::to_string(show_record_presentations()) +
                             "), CPU, beside the previous release";
+  const std::string late_start = "late start at the end of the first cycle (--start " +
+                                 std::to_string(show_record_presentations()) + "), in process";
   const Row rows[] = {
       {startup.c_str(), get("process_bench/StartUp", 1e3), "ms", 8, false},
       {"  the previous release, same run", counter("release_bench/StartUp:base_best_s", 1e3), "ms", 0, false},
@@ -89,7 +91,7 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"  fade by a colour", get("BM_SubColor", 1e6), "us", 0, false},
       {"  whole-frame copy", get("BM_CopyAll", 1e6), "us", 0, false},
       {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
-      {"late start at the end of the first cycle (--start 4943), in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
+      {late_start.c_str(), get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
       {"seek 1 min in (3 000 presentations): Right, the worst of five", counter("seek_bench/OneMinute:right_max_ms", 1), "ms", 100, false},
       {"  Right, nothing prepared ahead", counter("seek_bench/OneMinuteUnprepared:right_max_ms", 1), "ms", 0, false},
       {"  Left, the worst of five", counter("seek_bench/OneMinute:left_max_ms", 1), "ms", 100, false},
