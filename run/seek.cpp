@@ -63,8 +63,10 @@ struct SeekState {
   Prepared prep;
   bool preparing = false;  // the prepared copy is playing, the live show put aside
   int32_t prepared_rights = 0;
-  // A long fast run's progress as last shown, by steps of progress_step.
+  // A long fast run's progress as last shown, by steps of progress_step;
+  // none on the terminal with --quiet.
   int64_t progress_shown = -1;
+  bool quiet = false;
   bool status_shown = false, terminal_line = false;
 };
 SeekState st;
@@ -298,6 +300,7 @@ Backend* seek_start(Backend* live, const PlatformOptions& options) {
   seek_reset();
   st.live = live;
   st.prepares = !options.headless ? Prepares::when_idle : options.prepare_ahead ? Prepares::every_frame : Prepares::never;
+  st.quiet = options.quiet;
   if (options.start > 1) {
     st.fast = true;
     st.floor = options.start;
@@ -435,7 +438,7 @@ void seek_progress(int64_t presentations) {
                 int32_t(presentations * 100 / st.floor));
   st.live->set_status(text);
   st.status_shown = true;
-  if (!st.terminal_line && !terminal_on_stderr()) return;
+  if (st.quiet || (!st.terminal_line && !terminal_on_stderr())) return;
   std::fprintf(stderr, "\rzantrivo: %s", text);
   std::fflush(stderr);
   st.terminal_line = true;
