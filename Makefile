@@ -99,11 +99,12 @@ check-tsan: build-tsan
 	@if ls build-tsan/tsan-report.* >/dev/null 2>&1; then cat build-tsan/tsan-report.*; \
 	  echo "test-tsan: ThreadSanitizer reported the races above"; exit 1; fi
 
-# The last row runs the Windows build's exe under Wine (make windows). The
+# The page's rows run build-web/ in headless Chromium (make web), the last
+# row the Windows build's exe under Wine (make windows). The
 # previous release (BENCH_BASE, a commit) is built beside, in
 # build-bench-base/ from a worktree of it, for the rows that compare; where
 # it cannot be had, they show "-".
-bench: windows
+bench: windows web
 	@$(SETUP) run bench
 	cmake --preset bench >/dev/null
 	cmake --build build-bench -j $(JOBS)

@@ -1,5 +1,6 @@
 #include "app/command_line.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
@@ -115,6 +116,28 @@ bool set_start_scene(const std::string& v, PlatformOptions& o, std::string& e) {
   return true;
 }
 
+// An X window id as xscreensaver writes one (0x hex) or as xwininfo may
+// (decimal). The root window is asked for with --root.
+bool set_window_id(const std::string& v, PlatformOptions& o, std::string& e) {
+  const bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  const char* first = v.data() + (hex ? 2 : 0);
+  const char* end = v.data() + v.size();
+  uint64_t id = 0;
+  auto [p, ec] = std::from_chars(first, end, id, hex ? 16 : 10);
+  if (ec != std::errc() || p != end || first == end || id == 0 || id > UINT32_MAX)
+    return bad(e, "bad value for --window-id: '" + v + "' (an X window id, decimal or 0x hex)");
+  if (o.screensaver == Screensaver::x_root) return bad(e, "--window-id and --root cannot be used together");
+  o.screensaver = Screensaver::x_window;
+  o.host_window = id;
+  return true;
+}
+
+bool set_root(const std::string&, PlatformOptions& o, std::string& e) {
+  if (o.screensaver == Screensaver::x_window) return bad(e, "--window-id and --root cannot be used together");
+  o.screensaver = Screensaver::x_root;
+  return true;
+}
+
 bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
   int64_t n = 0;
   if (!whole(v, 1, 8, n, "--scale", "a whole number from 1 to 8", e)) return false;
@@ -127,11 +150,16 @@ bool set_scale(const std::string& v, PlatformOptions& o, std::string& e) {
 // The order of --help.
 const OptionSpec option_table[] = {
     {"--headless", nullptr, option_everywhere,
-     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time",
+     "no window and no sound device; a virtual clock, so a run\nis fast and the same every time; without a count of\n"
+     "frames, it ends after the start-up and one cycle",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.headless = true; }},
     {"--frames", "N", option_everywhere, "end with status 0 after N presented frames", set_frames},
+    {"--forever", nullptr, option_desktop,
+     "headless, without --frames: go on past the start-up and\n"
+     "one cycle until a signal (or a pause with no key left)\nends the run",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.forever = true; }, " (--record too)"},
     {"--start", "P", option_everywhere,
-     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast",
+     "start at presentation P, as if the show had played up to\nthere: the frames before it are played unseen, fast,\nand the window's title says how far they have come",
      set_start},
     {"--start-scene", "N", option_everywhere, "start at the first frame of scene N (1 to 5) of the\nfirst cycle",
      set_start_scene, nullptr, "scene"},
@@ -172,6 +200,14 @@ const OptionSpec option_table[] = {
     {"--no-osd", nullptr, option_everywhere,
      "in a window, no notes (what a key did, where a seek landed)\nand no key help over the picture",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.no_osd = true; }},
+    // xscreensaver starts its display modes with --root and its preview
+    // with --window-id.
+    {"--window-id", "ID", option_linux,
+     "draw into the X window ID (decimal or 0x hex) as a\nscreensaver: at its size, silent, no keys", set_window_id},
+    {"--root", nullptr, option_linux, "as --window-id, into $XSCREENSAVER_WINDOW (as xscreensaver\nstarts its modes), else the root window",
+     set_root},
+    {"--sound", nullptr, option_desktop, "play the music in a screensaver run, silent without it",
+     [](const std::string&, PlatformOptions& o, std::string&) { return o.sound = true; }},
     {"--help", nullptr, option_everywhere, "print this text and exit",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.help = true; }},
     {"--version", nullptr, option_everywhere, "print the version and exit",
@@ -195,9 +231,9 @@ const KeySpec key_table[] = {
     {"W", option_everywhere, "next background: black, white, sky colour, keep"},
     {"F11, Alt+Enter", option_desktop, "fullscreen on / off"},
     {"F12", option_desktop, "write the picture on screen as zantrivo-NNNNN.png"},
-    {"Right", option_everywhere, "seek to the first frame of the next scene"},
-    {"Left", option_everywhere, "seek back to the first frame of this scene (of the one\nbefore within a scene's first two seconds)"},
-    {"Home", option_everywhere, "seek back to the start"},
+    {"Right", option_everywhere, "the next scene's first frame (the show plays on unseen)"},
+    {"Left", option_everywhere, "back to this scene's first frame (in its first two\nseconds, the scene before's)"},
+    {"Home", option_everywhere, "back to the start"},
     {"M", option_everywhere, "sound off / on (the captures keep it)"},
     {"-, +", option_everywhere, "volume down / up (the captures keep it whole)"},
     {"9, 0", option_everywhere, "volume down / up, as - and +"},
@@ -219,6 +255,8 @@ bool given(const PlatformOptions& o, const std::string& name) {
   if (name == "--mute") return o.mute;
   if (name == "--wav") return !o.wav_path.empty();
   if (name == "--pointer") return o.pointer_given;
+  if (name == "--forever") return o.forever;
+  if (name == "--frames") return o.frames >= 0;
   return false;
 }
 
@@ -231,6 +269,28 @@ const OptionSpec* find_option(const std::string& name) {
 bool takes(const char* name, OptionBuilds build) {
   const OptionSpec* spec = find_option(name);
   return spec && (spec->builds & build);
+}
+
+// A screensaver run draws at the host window's size and plays only when
+// asked to.
+bool check_screensaver(const PlatformOptions& o, std::string& error) {
+  const char* offscreen = !o.record_path.empty() ? "--record" : o.headless ? "--headless" : nullptr;
+  const Screensaver s = o.screensaver;
+  const bool saver = s != Screensaver::none;
+  const char* name = s == Screensaver::x_root        ? "--root"
+                     : s == Screensaver::x_window    ? "--window-id"
+                     : s == Screensaver::full_screen ? "/s"
+                                                     : "/p";
+  if (saver && offscreen) return bad(error, std::string(name) + " needs a display: not with " + offscreen);
+  if (saver && (o.scale_given || o.fullscreen))
+    return bad(error, std::string(o.fullscreen ? "--fullscreen" : "--scale") + " with " + name +
+                          ": the picture takes the size of the window it is given");
+  if (o.sound && !saver)
+    return bad(error, "--sound is for a screensaver run, which is silent without it: a window plays its music anyway");
+  if (o.sound && o.mute) return bad(error, "--sound and --mute cannot be used together");
+  if (saver && !o.sound && !o.wav_path.empty())
+    return bad(error, "--wav in a screensaver run, which is silent, would capture nothing: add --sound");
+  return true;
 }
 }  // namespace
 
@@ -246,6 +306,8 @@ const OptionRefusal option_refusals[] = {
     {"--mute", {"--wav"}, false, "--mute with --wav would capture nothing: give one or the other"},
     {"--pointer", {"--headless", "--record"}, true,
      "--pointer is for headless runs: in a window the pointer is the mouse's"},
+    {"--forever", {"--headless", "--record"}, true, "--forever is for headless runs: a window runs until it is closed"},
+    {"--forever", {"--frames"}, false, "--forever and --frames cannot be used together"},
 };
 const size_t option_refusal_count = sizeof option_refusals / sizeof option_refusals[0];
 
@@ -263,7 +325,7 @@ bool options_check(const PlatformOptions& o, std::string& error) {
     if (const size_t at = error.find("{other}"); at != std::string::npos) error.replace(at, 7, other);
     return false;
   }
-  return true;
+  return check_screensaver(o, error);
 }
 
 std::string options_refusals_text(OptionBuilds build) {
@@ -403,7 +465,54 @@ std::string wrapped(const std::string& text, size_t width) {
   if (!line.empty()) out += line + "\n";
   return out;
 }
+
+// The first presentation at or after p whose frame pumps a key.
+int64_t next_pump(const KeyPumps& k, int64_t p) {
+  if (k.scenes.empty() || k.cycle <= 0) return p;
+  const int64_t first = k.scenes.front().first;
+  for (int64_t c = p <= first ? 0 : (p - first) / k.cycle;; ++c)
+    for (const auto& [a, b] : k.scenes)
+      if (p <= b + c * k.cycle) return std::max(p, a + c * k.cycle);
+}
 }  // namespace
+
+bool options_start_reachable(const PlatformOptions& o, const KeyPumps& k, std::string& error) {
+  if (o.start <= 1 || o.keys.empty()) return true;
+  std::vector<ScriptedKey> keys = o.keys;
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.after_presentation < b.after_presentation; });
+  // One key a pump: a key comes in at the first pump once it is due and
+  // the one before it is in, and is acted on at the next frame's.
+  int64_t last_pump = 0, paused_at = 0;
+  bool paused = false;
+  // Keys taken in inside the pause loop may leave the next one a frame
+  // earlier than this counts: only a pause two frames short is certain.
+  int64_t margin = 0;
+  for (const ScriptedKey& key : keys) {
+    if (key.vk == vk::space || key.vk == vk::escape || key.vk == vk::right || key.vk == vk::left ||
+        key.vk == vk::home)
+      return true;
+    if (paused) {
+      if (!o.headless && key.after_presentation > paused_at) break;
+      if (key.vk == 'P') paused = false;
+      last_pump = paused_at;
+      margin = 1;
+      continue;
+    }
+    const int64_t pump = next_pump(k, std::max(key.after_presentation, last_pump + 1));
+    if (pump >= o.start) return true;
+    last_pump = pump;
+    if (key.vk == 'P') {
+      paused = true;
+      paused_at = next_pump(k, pump + 1);
+      if (paused_at + margin >= o.start) return true;
+    }
+  }
+  if (!paused || paused_at + margin >= o.start) return true;
+  error = "cannot reach --start " + std::to_string(o.start) + ": the keys pause the show at presentation " +
+          std::to_string(paused_at);
+  return false;
+}
 
 std::string options_usage(OptionBuilds build) {
   // The page's address takes the options as parameters: "frames=N", not

@@ -71,6 +71,20 @@ bool options_parse_keys(const std::string& spec, std::vector<ScriptedKey>& out, 
 // and --screenshot-at; false with a one-line message.
 bool options_resolve_start(PlatformOptions& options, const std::vector<int64_t>& scene_starts,
                            std::string& error);
+// Where the show pumps the keys of a script: the frames of each scene of
+// its first cycle (first and last presentation), and the cycle's length;
+// later cycles repeat them.
+struct KeyPumps {
+  std::vector<std::pair<int64_t, int64_t>> scenes;
+  int64_t cycle = 0;
+};
+// A --start that the key script makes unreachable: a 'p' pauses the show
+// before it and nothing in the script ends the pause (in a window the
+// script's later keys never come, the count standing still). False with
+// the one line that says so; true when the start is reached, or when the
+// script holds a key that only the run can follow (Space, Escape, a
+// seeking key), which the run then tells itself.
+bool options_start_reachable(const PlatformOptions& options, const KeyPumps& pumps, std::string& error);
 // The --help text of the program `build`, made from the table.
 std::string options_usage(OptionBuilds build = option_linux);
 // The viewer's keys, as --help lists them after the options.

@@ -12,8 +12,13 @@
 
 struct Entry {
   OptionBuilds build = option_linux;
+  // Before the command line is read: what the build's own way of being
+  // started settles (the Windows screensaver's mode), which the options'
+  // checks then see.
+  std::function<void(PlatformOptions&)> preset;
   // After the options are read, before the start is resolved against
-  // them: a build's own defaults or refusals. The status to end with, or -1.
+  // them and a headless run's length is set: a build's own defaults or
+  // refusals. The status to end with, or -1.
   std::function<int(PlatformOptions&)> prepare;
   // Every output name looked at, nothing created: the status to end with,
   // or 0.

@@ -30,12 +30,10 @@ VideoRecorder& recorder() {
   return r;
 }
 
-// A recording is an offline render: headless, one cycle unless bounded.
+// A recording is an offline render: headless, and so one cycle unless
+// bounded (entry.cpp).
 int prepare(PlatformOptions& options) {
-  if (!options.record_path.empty()) {
-    options.headless = true;
-    if (options.frames < 0) options.frames = show_record_presentations();
-  }
+  if (!options.record_path.empty()) options.headless = true;
   return -1;
 }
 

@@ -8,11 +8,11 @@
 #include "app/entry.hpp"
 #include "outputs/web_digests.hpp"
 #include "run/system.hpp"
-#include "show/show.hpp"
 
 int main(int argc, char** argv) {
-  // Deterministic runs end; without a count, after the start-up and one
-  // cycle. The digest list's heading names the key script as it was given.
+  // Deterministic runs end (entry.cpp): without a count, after the
+  // start-up and one cycle. The digest list's heading names the key script
+  // as it was given.
   static WebDigests digests;
   std::string keys;
   for (int i = 1; i < argc; ++i) {
@@ -22,10 +22,6 @@ int main(int argc, char** argv) {
   }
   Entry entry;
   entry.build = option_page;
-  entry.prepare = [](PlatformOptions& options) {
-    if (options.headless && options.frames < 0) options.frames = show_record_presentations();
-    return -1;
-  };
   entry.before_start = [&keys](const PlatformOptions& options) {
     if (options.headless) digests.begin(options.frames, keys);
     return -1;

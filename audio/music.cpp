@@ -8,12 +8,6 @@
 
 bool music_report_on = false;
 
-Music::~Music() {
-  if (!instruments) return;
-  for (int32_t i = 0; i < instruments->count; ++i)
-    delete static_cast<Instrument*>(instruments->items[size_t(i)]);
-}
-
 std::unique_ptr<Music> music_new() {
   std::unique_ptr<Music> m(new (std::nothrow) Music);
   if (!m) {
@@ -29,10 +23,9 @@ std::unique_ptr<Music> music_new() {
 void music_free(std::unique_ptr<Music>& music) { music.reset(); }
 
 void music_add_instrument(Music* music, std::unique_ptr<Instrument> instrument) {
-  if (!music || !instrument || !music->instruments) return;
-  const int32_t before = music->instruments->count;
+  if (!music || !instrument || !music->instruments || !music->bank) return;
   list_push(music->instruments.get(), instrument.get());
-  if (music->instruments->count > before) instrument.release();
+  music->bank->push_back(std::move(instrument));
 }
 
 void music_tick(Music* music) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "audio/instrument.hpp"
 #include "audio/sample.hpp"
@@ -16,13 +17,12 @@ struct Music {
   int32_t counter = 0;
   int32_t period = 300;  // a pattern is composed only when counter mod period is 0
   std::unique_ptr<Sample> song;         // the bar, 44 100 values
-  std::unique_ptr<LIST> instruments;    // Instrument references, owned by the music
+  std::unique_ptr<LIST> instruments;    // Instrument references, owned by `bank`
   std::unique_ptr<Sample> pattern;      // scratch bar; absent until the first composition
-
-  Music() = default;
-  Music(const Music&) = delete;
-  Music& operator=(const Music&) = delete;
-  ~Music();
+  // What owns the instruments. The bank never changes once made, so the
+  // copies a seek keeps of the show share it.
+  std::shared_ptr<std::vector<std::unique_ptr<Instrument>>> bank =
+      std::make_shared<std::vector<std::unique_ptr<Instrument>>>();
 };
 
 extern bool music_report_on;

@@ -1,6 +1,5 @@
 #include "audio/sam.hpp"
 
-#include <cstdio>
 #include <new>
 
 #include "platform/run.hpp"
@@ -16,9 +15,9 @@ std::unique_ptr<Sam> sam_new() {
   std::unique_ptr<Sam> sam(new (std::nothrow) Sam);
   if (!sam) {
     sam_error();
-    // There is no show without it: say why before leaving.
-    std::fputs("zantrivo: out of memory for the sample player\n", stderr);
-    sys_exit(-1);
+    // There is no show without it: one line and status 1, as for any
+    // other want of memory.
+    sys_fatal("out of memory for the sample player");
   }
   return sam;
 }

@@ -1,7 +1,6 @@
 #include "audio/samdraw.hpp"
 
 #include <algorithm>
-#include <cstdio>
 #include <new>
 #include <vector>
 
@@ -63,9 +62,9 @@ std::unique_ptr<SamDraw> samdraw_new() {
   std::unique_ptr<SamDraw> v(new (std::nothrow) SamDraw);
   if (!v) {
     samdraw_error();
-    // There is no show without it: say why before leaving.
-    std::fputs("zantrivo: out of memory for the waveform view\n", stderr);
-    sys_exit(-1);
+    // There is no show without it: one line and status 1, as for any
+    // other want of memory.
+    sys_fatal("out of memory for the waveform view");
   }
   return v;
 }

@@ -158,7 +158,7 @@ void sound_noise(Sample* s, int32_t rate) {
   const int64_t last_step_draws = rate <= 0 || int64_t{n} * rate <= 22050
                                       ? 0
                                       : (int64_t{n} * rate - 22050 + 44099) / 44100;
-  thread_local std::vector<int32_t> draws;
+  static thread_local std::vector<int32_t> draws;
   draws.resize(size_t(last_step_draws + 1));
   rand15_fill(draws.data(), int32_t(draws.size()));
   if (n == 0) return;

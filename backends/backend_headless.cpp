@@ -33,6 +33,9 @@ class HeadlessBackend final : public Backend {
   }
 
   bool poll_event(BackendEvent&) override { return false; }
+  void wait_event(uint32_t) override {}
+  // The run writes a long seek's progress on a terminal itself.
+  void set_status(const std::string&) override {}
 
   uint32_t ticks_ms() override { return clock_; }
   void sleep_ms(uint32_t ms) override { clock_ += ms; }

@@ -26,7 +26,8 @@ class TableReporter : public benchmark::ConsoleReporter {
       name = name.substr(0, name.find("/manual_time"));
       // Manual time is the child's CPU time; otherwise this process's.
       const double t = (name.rfind("process_bench", 0) == 0 || name.rfind("wine_bench", 0) == 0 ||
-                        name.rfind("release_bench", 0) == 0
+                        name.rfind("release_bench", 0) == 0 || name.rfind("seek_bench", 0) == 0 ||
+                        name.rfind("page_bench", 0) == 0
                             ? r.GetAdjustedRealTime()
                             : r.GetAdjustedCPUTime()) /
                        benchmark::GetTimeUnitMultiplier(r.time_unit);
@@ -66,6 +67,8 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
                               std::to_string(show_startup_presentations) + "), CPU";
   const std::string cycle = "start-up and cycle (--frames " + std::to_string(show_record_presentations()) +
                             "), CPU, beside the previous release";
+  const std::string late_start = "late start at the end of the first cycle (--start " +
+                                 std::to_string(show_record_presentations()) + "), in process";
   const Row rows[] = {
       {startup.c_str(), get("process_bench/StartUp", 1e3), "ms", 8, false},
       {"  the previous release, same run", counter("release_bench/StartUp:base_best_s", 1e3), "ms", 0, false},
@@ -88,7 +91,21 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
       {"  fade by a colour", get("BM_SubColor", 1e6), "us", 0, false},
       {"  whole-frame copy", get("BM_CopyAll", 1e6), "us", 0, false},
       {"full keyless cycle in process, presentations/s", rate(get("BM_HeadlessCycle", 1)), "/s", 20000, true},
-      {"seek to the end of the first cycle, in process", get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
+      {late_start.c_str(), get("BM_SeekToEndOfFirstCycle", 1e3), "ms", 500, false},
+      {"seek 1 min in (3 000 presentations): Right, the worst of five", counter("seek_bench/OneMinute:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/OneMinuteUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left, the worst of five", counter("seek_bench/OneMinute:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/OneMinute:home_ms", 1), "ms", 100, false},
+      {"seek 15 min in (45 000): Right", counter("seek_bench/FifteenMinutes:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/FifteenMinutesUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left", counter("seek_bench/FifteenMinutes:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/FifteenMinutes:home_ms", 1), "ms", 100, false},
+      {"seek 1 h in (180 000): Right", counter("seek_bench/OneHour:right_max_ms", 1), "ms", 100, false},
+      {"  Right, nothing prepared ahead", counter("seek_bench/OneHourUnprepared:right_max_ms", 1), "ms", 0, false},
+      {"  Left", counter("seek_bench/OneHour:left_max_ms", 1), "ms", 100, false},
+      {"  Home", counter("seek_bench/OneHour:home_ms", 1), "ms", 100, false},
+      {"a kept copy of the whole show, size", counter("BM_ShowCopy:bytes", 1.0 / 1048576), "MiB", 0, false},
+      {"  kept and put back (storage reused)", get("BM_ShowCopy", 1e6), "us", 0, false},
       {"full keyless cycle as a process, presentations/s",
        whole > 0 && start > 0 ? rate(whole - start) : -1, "/s", 20000, true},
       {cycle.c_str(), get("release_bench/StartUpAndCycle", 1e3), "ms", 0, false},
@@ -96,10 +113,23 @@ void print_table(const std::map<std::string, double>& best, const std::map<std::
        false},
       {"  against the previous release, medians of the same run",
        counter("release_bench/StartUpAndCycle:median_ratio", 100), "%", 75, false},
+      {"start-up and cycle, the page in headless Chromium, the show's own time", get("page_bench/StartUpAndCycle", 1e3),
+       "ms", 0, false},
+      {"  the native program, same run", counter("page_bench/StartUpAndCycle:native_best_s", 1e3), "ms", 0, false},
+      {"  against the native program, medians of the same run",
+       counter("page_bench/StartUpAndCycle:median_ratio", 100), "%", 135, false},
+      {"seek to the end of the first cycle, the page", get("page_bench/Seek", 1e3), "ms", 0, false},
+      {"  the native program, same run", counter("page_bench/Seek:native_best_s", 1e3), "ms", 0, false},
+      {"  against the native program, medians of the same run", counter("page_bench/Seek:median_ratio", 100), "%",
+       150, false},
       {"start-up and cycle, the Windows exe under Wine, CPU", wine > 0 ? wine * 1e3 : -1, "ms", 0, false},
       {"  against the Linux build as a process, Wine's own start left out",
        wine > 0 && wine_start > 0 && whole > 0 ? 100 * (wine - wine_start) / whole : -1, "%", 115, false},
       {"  Wine's own start and loading (--version), CPU", get("wine_bench/Version", 1e3), "ms", 0, false},
+      {"screensaver, --root on an Xvfb 1024 x 768, scenes 2 to 5, CPU",
+       counter("saver_bench/Screen1024x768:cpu_percent", 1), "%", 5, false},
+      {"  the same on a 1920 x 1080 screen", counter("saver_bench/Screen1920x1080:cpu_percent", 1), "%", 5,
+       false},
   };
   // The ratio is the figure over its goal: below 1 meets an upper bound,
   // above 1 a lower one.

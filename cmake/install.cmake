@@ -35,3 +35,27 @@ install(FILES ${CMAKE_BINARY_DIR}/dist/${ZANTRIVO_APP_ID}.metainfo.xml
   DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/LICENSE
   DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The xscreensaver display mode. xscreensaver runs its modes from a folder
+# of its own and its settings program reads their descriptions from
+# another, both fixed when it was built, whatever our prefix: the mode is
+# installed there (Debian's, by default), a link to the program and the
+# description. DESTDIR is honoured like everywhere else.
+set(ZANTRIVO_XSCREENSAVER_MODES /usr/libexec/xscreensaver CACHE PATH
+    "The folder xscreensaver runs its display modes from")
+set(ZANTRIVO_XSCREENSAVER_CONFIG /usr/share/xscreensaver/config CACHE PATH
+    "The folder xscreensaver-settings reads the display modes' descriptions from")
+install(FILES ${CMAKE_SOURCE_DIR}/dist/zantrivo.xml DESTINATION ${ZANTRIVO_XSCREENSAVER_CONFIG})
+# A relative link, so that it holds in a staged tree (DESTDIR, a package)
+# as it does once installed.
+install(CODE "set(ZANTRIVO_XSCREENSAVER_MODES \"${ZANTRIVO_XSCREENSAVER_MODES}\")
+set(ZANTRIVO_BINDIR \"${CMAKE_INSTALL_BINDIR}\")")
+install(CODE [[
+  get_filename_component(program "${ZANTRIVO_BINDIR}/zantrivo" ABSOLUTE BASE_DIR "${CMAKE_INSTALL_PREFIX}")
+  file(RELATIVE_PATH target "${ZANTRIVO_XSCREENSAVER_MODES}" "${program}")
+  set(link "$ENV{DESTDIR}${ZANTRIVO_XSCREENSAVER_MODES}/zantrivo")
+  message(STATUS "Installing: ${link} -> ${target}")
+  file(MAKE_DIRECTORY "$ENV{DESTDIR}${ZANTRIVO_XSCREENSAVER_MODES}")
+  file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
+]])

@@ -43,5 +43,7 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libx11-6")
 # Only --record runs Debian's ffmpeg: suggested, so that a plain install
 # does not pull it and its few hundred libraries in for the show.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)
+# It is a display mode of xscreensaver too (install.cmake).
+set(CPACK_DEBIAN_PACKAGE_ENHANCES xscreensaver)
 
 include(CPack)

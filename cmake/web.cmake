@@ -18,18 +18,34 @@ target_compile_definitions(zantrivo_raw PRIVATE ZANTRIVO_VERSION="${PROJECT_VERS
 # where the desktop uses SSE2 (integers only, so the same bits); about 40 %
 # off a frame. Every current browser has it.
 target_compile_options(zantrivo_raw PRIVATE -msimd128)
+# Bulk memory: copies and fills become memory.copy and memory.fill, the
+# browser's own memmove and memset, instead of wasi-libc's loops. With it
+# clang 14 keeps thread-local storage, which wasm-ld then refuses without
+# threads; the page has one thread, so a thread_local is a plain static.
+target_compile_options(zantrivo_raw PRIVATE -mbulk-memory)
+target_compile_definitions(zantrivo_raw PRIVATE thread_local=)
 # The show keeps a few large records on the stack; wasm-ld's default is 64 KiB.
 # -O0 at the link only: an optimizing clang runs wasm-opt itself, without
 # the SIMD feature; ours runs below.
-target_link_options(zantrivo_raw PRIVATE -Wl,-z,stack-size=4194304 -Wl,--strip-all -O0)
+# The function names stay for asyncify's list below; wasm-opt writes none.
+target_link_options(zantrivo_raw PRIVATE -Wl,-z,stack-size=4194304 -Wl,--strip-debug -O0)
 
 # Only these imports suspend; every function that may reach one (and every
 # indirect call, the backend's virtual calls among them) is instrumented.
 set(WEB_SUSPENDING zantrivo.present,zantrivo.sleep,zantrivo.progress)
+# Except the C and C++ libraries' calls that can never reach one: standard
+# output and error (whose stream's write function is called through a
+# pointer, and ends in fd_write), allocation (the new handler, never set),
+# and the throws that end the run. Nearly every drawing function reaches
+# one of them on its error path: instrumented, they were two thirds of the
+# module's functions and a third of its code, and slower by as much.
+set(WEB_NEVER_SUSPEND "fwrite,__fwritex,fputs,printf,fprintf,vfprintf,snprintf,vsnprintf,fflush,abort,\
+operator new*,operator delete*,std::__2::__throw_*,__cxa_allocate_exception,__cxa_throw")
 set(WEB_OUT ${CMAKE_BINARY_DIR}/zantrivo.wasm)
 add_custom_command(OUTPUT ${WEB_OUT}
-  COMMAND ${WASM_OPT} $<TARGET_FILE:zantrivo_raw> --enable-simd --asyncify
-          --pass-arg=asyncify-imports@${WEB_SUSPENDING} -O2 -o ${WEB_OUT}
+  COMMAND ${WASM_OPT} $<TARGET_FILE:zantrivo_raw> --enable-simd --enable-bulk-memory --asyncify
+          --pass-arg=asyncify-imports@${WEB_SUSPENDING} "--pass-arg=asyncify-removelist@${WEB_NEVER_SUSPEND}"
+          -O2 -o ${WEB_OUT}
   DEPENDS zantrivo_raw COMMENT "Asyncify: zantrivo.wasm" VERBATIM)
 
 set(WEB_PAGE ${CMAKE_BINARY_DIR}/index.html ${CMAKE_BINARY_DIR}/zantrivo.js)

@@ -8,7 +8,7 @@ file(GLOB ZANTRIVO_WINDOWS_SOURCES CONFIGURE_DEPENDS
   ${CMAKE_SOURCE_DIR}/backends/win32/*.cpp ${CMAKE_SOURCE_DIR}/os/win32/*.cpp)
 list(APPEND ZANTRIVO_WINDOWS_SOURCES ${ZANTRIVO_DESKTOP_OUTPUTS} ${CMAKE_SOURCE_DIR}/backends/viewport.cpp
   ${CMAKE_SOURCE_DIR}/backends/osd.cpp
-  ${CMAKE_SOURCE_DIR}/app/main_windows.cpp)
+  ${CMAKE_SOURCE_DIR}/app/main_windows.cpp ${CMAKE_SOURCE_DIR}/app/screensaver_args.cpp)
 
 # The icon is made by the native build's tools/make_icon from the logo
 # (make windows writes it here first): the cross build cannot run a tool.
@@ -32,9 +32,17 @@ target_compile_definitions(zantrivo PRIVATE
 target_link_options(zantrivo PRIVATE -static -static-libgcc -static-libstdc++ -s)
 target_link_libraries(zantrivo PRIVATE user32 gdi32 msimg32 winmm ole32 windowscodecs uuid)
 
-# The download: the exe and the texts beside it.
+# The same program as a screensaver: Windows takes an exe named .scr for
+# one, and the program reads the screensaver's arguments under that name.
+set(ZANTRIVO_SCR ${CMAKE_BINARY_DIR}/zantrivo.scr)
+add_custom_command(OUTPUT ${ZANTRIVO_SCR}
+  COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:zantrivo> ${ZANTRIVO_SCR}
+  DEPENDS zantrivo COMMENT "zantrivo.scr" VERBATIM)
+add_custom_target(windows_scr ALL DEPENDS ${ZANTRIVO_SCR})
+
+# The download: the exe, the screensaver and the texts beside them.
 find_program(ZIP zip REQUIRED)
-set(ZANTRIVO_ZIP_FILES $<TARGET_FILE:zantrivo> ${CMAKE_SOURCE_DIR}/README.md)
+set(ZANTRIVO_ZIP_FILES $<TARGET_FILE:zantrivo> ${ZANTRIVO_SCR} ${CMAKE_SOURCE_DIR}/README.md)
 if(EXISTS ${CMAKE_SOURCE_DIR}/LICENSE)
   list(APPEND ZANTRIVO_ZIP_FILES ${CMAKE_SOURCE_DIR}/LICENSE)
 endif()
@@ -42,7 +50,7 @@ set(ZANTRIVO_ZIP ${CMAKE_BINARY_DIR}/zantrivo-windows.zip)
 add_custom_command(OUTPUT ${ZANTRIVO_ZIP}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${ZANTRIVO_ZIP}
   COMMAND ${ZIP} -q -j -X ${ZANTRIVO_ZIP} ${ZANTRIVO_ZIP_FILES}
-  DEPENDS zantrivo ${CMAKE_SOURCE_DIR}/README.md COMMENT "zantrivo-windows.zip" VERBATIM)
+  DEPENDS zantrivo ${ZANTRIVO_SCR} ${CMAKE_SOURCE_DIR}/README.md COMMENT "zantrivo-windows.zip" VERBATIM)
 add_custom_target(windows_zip ALL DEPENDS ${ZANTRIVO_ZIP})
 
 # The checks of the exe under Wine (tests/windows/, make test-windows): a
@@ -50,6 +58,11 @@ add_custom_target(windows_zip ALL DEPENDS ${ZANTRIVO_ZIP})
 # Wine server. They compare with the Linux build beside (build/), whose
 # tools they use too (xctl, program_help).
 enable_testing()
+# The preview box Windows would give zantrivo.scr /p, for the checks: a
+# window of another process.
+add_executable(preview_host ${CMAKE_SOURCE_DIR}/tests/windows/preview_host.cpp)
+target_link_options(preview_host PRIVATE -static -s)
+target_link_libraries(preview_host PRIVATE user32 gdi32)
 add_test(NAME windows.prefix COMMAND bash ${CMAKE_SOURCE_DIR}/tests/windows/prefix.sh $<TARGET_FILE:zantrivo>)
 set_tests_properties(windows.prefix PROPERTIES FIXTURES_SETUP wine RESOURCE_LOCK wine TIMEOUT 1800)
 file(GLOB ZANTRIVO_WINE_CHECKS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/windows/*.sh)
@@ -58,5 +71,5 @@ foreach(script IN LISTS ZANTRIVO_WINE_CHECKS)
   get_filename_component(name ${script} NAME_WE)
   add_test(NAME windows.${name} COMMAND bash ${script} $<TARGET_FILE:zantrivo>)
   set_tests_properties(windows.${name} PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK wine TIMEOUT 1800
-    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;SHOW_NUMBERS=${CMAKE_SOURCE_DIR}/build/tools/show_numbers;PROGRAM_HELP=${CMAKE_SOURCE_DIR}/build/tests/program_help")
+    ENVIRONMENT "XCTL=${CMAKE_SOURCE_DIR}/build/tests/xctl;ZANTRIVO_NATIVE=${CMAKE_SOURCE_DIR}/build/zantrivo;SHOW_NUMBERS=${CMAKE_SOURCE_DIR}/build/tools/show_numbers;PROGRAM_HELP=${CMAKE_SOURCE_DIR}/build/tests/program_help;PREVIEW_HOST=$<TARGET_FILE:preview_host>")
 endforeach()

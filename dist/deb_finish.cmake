@@ -23,6 +23,13 @@ execute_process(COMMAND strip --remove-section=.comment --remove-section=.note $
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "deb_finish: cannot strip ${root}/games/zantrivo")
 endif()
+# xscreensaver's link to the program follows it there.
+set(mode ${root}/libexec/xscreensaver/zantrivo)
+if(NOT IS_SYMLINK ${mode})
+  message(FATAL_ERROR "deb_finish: no staged xscreensaver mode at ${mode}")
+endif()
+file(REMOVE ${mode})
+file(CREATE_LINK ../../games/zantrivo ${mode} SYMBOLIC)
 set(desktop ${root}/share/applications/zantrivo.desktop)
 file(READ ${desktop} entry)
 string(REGEX REPLACE "\nExec=zantrivo" "\nExec=/usr/games/zantrivo" entry "${entry}")

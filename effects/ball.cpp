@@ -9,12 +9,9 @@
 #include <type_traits>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/sse2.hpp"
 
 bool ball_report_on = false;
 
@@ -127,7 +124,7 @@ void shade_row(const Ball& b, uint32_t* dst, int32_t first, int32_t last, int32_
   const uint8_t* dep = depth + first;
   uint32_t outside = 0;
   int32_t k = 0;
-#if defined(__SSE2__)
+#if SSE2_CODE
   if constexpr (sizeof(T) == 2) {
     const __m128i vlx = _mm_set1_epi16(lx), vlz = _mm_set1_epi16(lz), vrow = _mm_set1_epi16(row_part);
     const __m128i step = _mm_set1_epi16(int16_t(8 * lx)), magic = _mm_set1_epi16(14564);

@@ -6,11 +6,9 @@
 #include <vector>
 
 #include "raster/report.hpp"
+#include "raster/sse2.hpp"
 #include "raster/wide_loops.hpp"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 #if WIDE_AVX2_CODE
 #include <immintrin.h>
 #endif
@@ -47,7 +45,7 @@ uint32_t* field(const Particles* p) {
 // water at all: that is tested first, and alone.
 struct BaseTest {
   static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
-#if defined(__SSE2__)
+#if SSE2_CODE
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
     __m128i eq[4], any = zero;
@@ -211,7 +209,7 @@ struct WaterRow {
 
 // Lanes x .. x + 15 that hold sparks; needs x + 16 <= width.
 uint32_t sparks16(const uint32_t* row, int32_t x) {
-#if defined(__SSE2__)
+#if SSE2_CODE
   const __m128i zero = _mm_setzero_si128(), channels = _mm_set1_epi32(0xFFFFFF), red_only = _mm_set1_epi32(0xFFFF);
   __m128i hit[4], any = zero;
   for (int k = 0; k < 4; ++k) {
@@ -307,6 +305,15 @@ void particles_free(std::unique_ptr<Particles>& p) { p.reset(); }
 
 Random* particles_random() { return module_random.get(); }
 void particles_reset_random() { module_random.reset(); }
+
+void particles_set_random(const Random* value) {
+  if (!value) {
+    module_random.reset();
+    return;
+  }
+  if (!module_random) module_random = std::make_unique<Random>();
+  *module_random = *value;
+}
 
 namespace {
 #if WIDE_AVX2_CODE

@@ -50,3 +50,6 @@ void particles_free(std::unique_ptr<Particles>& p);
 // drops it, so the next particles_new starts a fresh sequence: for tests.
 Random* particles_random();
 void particles_reset_random();
+// The module's generator set to `value` (made when missing) or dropped
+// (null): a seek puts it back as a kept copy of the show has it.
+void particles_set_random(const Random* value);

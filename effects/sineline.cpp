@@ -10,6 +10,9 @@
 #if WIDE_AVX2_CODE
 #include <immintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
 bool sineline_report_on = false;
 
@@ -238,7 +241,33 @@ WIDE_FUNCTION(void, unit_runs, (const int32_t* __restrict heights, int32_t last,
     lo[0] = std::min(y0, next.start);
     hi[0] = std::max(y0, next.start);
   }
-  for (int32_t i = 1; i < last; ++i) {
+  int32_t i = 1;
+#if defined(__wasm_simd128__)
+  // clang leaves this loop scalar for the page: four columns a step, the
+  // same wrapping sums and the same choices as selects.
+  const v128_t zero = wasm_i32x4_splat(0), one = wasm_i32x4_splat(1), add_top = wasm_i32x4_splat(int32_t(top));
+  auto walk4 = [&](v128_t y0, v128_t y1, v128_t& start, v128_t& from) {
+    const v128_t down = wasm_i32x4_lt(y1, y0);
+    const v128_t r = wasm_v128_bitselect(wasm_i32x4_sub(y0, y1), wasm_i32x4_sub(y1, y0), down);
+    const v128_t half = wasm_u32x4_shr(r, 1);
+    const v128_t j = wasm_i32x4_add(half, wasm_v128_not(wasm_i32x4_eq(half, zero)));  // half - 1 where half > 0
+    const v128_t up = wasm_i32x4_add(y0, j), dn = wasm_i32x4_sub(y0, j);
+    start = wasm_v128_bitselect(dn, up, down);
+    const v128_t moved = wasm_v128_bitselect(wasm_i32x4_sub(dn, one), wasm_i32x4_add(up, one), down);
+    from = wasm_v128_bitselect(y0, moved, wasm_i32x4_eq(r, zero));
+  };
+  for (; i + 4 <= last; i += 4) {
+    const v128_t before_y = wasm_i32x4_add(wasm_v128_load(heights + i - 1), add_top);
+    const v128_t y = wasm_i32x4_add(wasm_v128_load(heights + i), add_top);
+    const v128_t after_y = wasm_i32x4_add(wasm_v128_load(heights + i + 1), add_top);
+    v128_t unused, from, start;
+    walk4(before_y, y, unused, from);
+    walk4(y, after_y, start, unused);
+    wasm_v128_store(lo + i, wasm_i32x4_min(wasm_i32x4_min(y, start), from));
+    wasm_v128_store(hi + i, wasm_i32x4_max(wasm_i32x4_max(y, start), from));
+  }
+#endif
+  for (; i < last; ++i) {
     const int32_t y = row(i);
     const Walk before = walk(row(i - 1), y), next = walk(y, row(i + 1));
     lo[i] = std::min(std::min(y, next.start), std::min(before.from, y));
@@ -311,8 +340,52 @@ WIDE_AVX2 void flat_row_avx2(uint32_t* p, const uint8_t* k, const uint8_t* poly,
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// The page's sixteen pixels at a time: their table indices as bytes, and
+// each byte of the pixels from a plane of that byte of every entry, sixteen
+// entries to a swizzle (which gives 0 past its sixteen).
+template <bool wide>
+void flat_row_wasm(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
+                   size_t line_entry) {
+  alignas(16) uint8_t planes[4][32] = {};
+  for (size_t j = 0; j <= line_entry; ++j)
+    for (int b = 0; b < 4; ++b) planes[b][j] = uint8_t(flat[j] >> (8 * b));
+  v128_t lo[4], hi[4];
+  for (int b = 0; b < 4; ++b) {
+    lo[b] = wasm_v128_load(planes[b]);
+    hi[b] = wasm_v128_load(planes[b] + 16);
+  }
+  const v128_t line = wasm_i8x16_splat(int8_t(line_entry)), zero = wasm_i8x16_splat(0);
+  const v128_t sixteen = wasm_i8x16_splat(16);
+  int32_t x = 0;
+  for (; x + 16 <= w; x += 16) {
+    const v128_t idx = wasm_v128_bitselect(wasm_v128_load(k + x), line, wasm_i8x16_eq(wasm_v128_load(poly + x), zero));
+    const v128_t above = wasm_i8x16_sub(idx, sixteen);  // entries 0 .. 15 wrap past 239
+    v128_t byte[4];
+    for (int b = 0; b < 4; ++b) {
+      byte[b] = wasm_i8x16_swizzle(lo[b], idx);
+      if (wide) byte[b] = wasm_v128_or(byte[b], wasm_i8x16_swizzle(hi[b], above));
+    }
+    const v128_t low0 = wasm_i8x16_shuffle(byte[0], byte[1], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const v128_t low1 = wasm_i8x16_shuffle(byte[0], byte[1], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    const v128_t high0 = wasm_i8x16_shuffle(byte[2], byte[3], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+    const v128_t high1 = wasm_i8x16_shuffle(byte[2], byte[3], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+    wasm_v128_store(p + x, wasm_i16x8_shuffle(low0, high0, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(p + x + 4, wasm_i16x8_shuffle(low0, high0, 4, 12, 5, 13, 6, 14, 7, 15));
+    wasm_v128_store(p + x + 8, wasm_i16x8_shuffle(low1, high1, 0, 8, 1, 9, 2, 10, 3, 11));
+    wasm_v128_store(p + x + 12, wasm_i16x8_shuffle(low1, high1, 4, 12, 5, 13, 6, 14, 7, 15));
+  }
+  flat_row_base(p + x, k + x, poly + x, w - x, flat, line_entry);
+}
+#endif
+
 void flat_row(uint32_t* p, const uint8_t* k, const uint8_t* poly, int32_t w, const uint32_t* flat,
               size_t line_entry) {
+#if defined(__wasm_simd128__)
+  // Up to 32 entries: stacks of up to 30 waves.
+  if (line_entry < 16) return flat_row_wasm<false>(p, k, poly, w, flat, line_entry);
+  if (line_entry < 32) return flat_row_wasm<true>(p, k, poly, w, flat, line_entry);
+#endif
 #if WIDE_AVX2_CODE
   // Up to three groups of eight entries: stacks of up to 22 waves.
   if (wide_avx2() && line_entry < 8) return flat_row_avx2<1>(p, k, poly, w, flat, line_entry);

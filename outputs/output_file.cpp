@@ -1,30 +1,15 @@
 #include "outputs/output_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#endif
-
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <system_error>
 
+#include "os/files.hpp"
 #include "os/signals.hpp"
 
 namespace fs = std::filesystem;
-
-// Only the POSIX side keeps descriptors across exec; Windows opens in text
-// mode unless told.
-#ifndef O_CLOEXEC
-#define O_CLOEXEC 0
-#endif
-#ifndef O_BINARY
-#define O_BINARY 0
-#endif
 
 namespace {
 // Where a chain of links ends; the path itself when it is none.
@@ -38,62 +23,69 @@ fs::path follow_links(fs::path p) {
   return p;
 }
 
-unsigned next_serial = 0;
+// The folders whose stale temporaries this run has removed: once each, at
+// its first output there (a dump folder is not read again at every frame).
+std::set<std::string> swept;
+
+void sweep_once(const fs::path& dir) {
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(dir.empty() ? fs::path(".") : dir, ec);
+  if (swept.insert(file_name_key((ec ? dir : absolute).lexically_normal().string())).second)
+    temp_sweep(dir.string());
+}
 }  // namespace
 
 std::string output_target(const std::string& given) { return follow_links(given).string(); }
 
-bool output_prepare(const std::string& given, OutputFile& out, std::string& error) {
+int output_check(const std::string& given, OutputFile& out, std::string& error) {
   out = OutputFile{};
   out.given = given;
+  switch (file_device_name(given)) {
+    case DeviceName::none:
+      break;
+    case DeviceName::null_device:
+      out.stream = true;
+      out.target = out.temp = given;
+      return 0;
+    case DeviceName::other:
+      error = "a name Windows keeps for a device";
+      return 2;
+  }
   std::error_code ec;
   const fs::file_status st = fs::status(given, ec);  // through any link
   if (fs::is_directory(st)) {
     error = "it is a folder";
-    return false;
+    return 1;
   }
   if (fs::exists(st) && !fs::is_regular_file(st)) {
     out.stream = true;
     out.target = out.temp = given;
-    return true;
+    return 0;
   }
   out.target = follow_links(given).string();
   const fs::path dir = fs::path(out.target).parent_path();
   if (!dir.empty() && !fs::is_directory(dir, ec)) {
     error = std::strerror(fs::exists(dir, ec) ? ENOTDIR : ENOENT);
-    return false;
+    return 1;
   }
-  return true;
+  // What only the final rename would find, found before the run.
+  return file_replaceable(out.target, error) ? 0 : 2;
 }
 
 bool output_create(OutputFile& out, std::string& error) {
   if (out.stream) return true;
   const fs::path dir = fs::path(out.target).parent_path();
-  for (int tries = 0; tries < 100; ++tries) {
-    const std::string name = ".zantrivo-" + std::to_string(::getpid()) + "-" + std::to_string(next_serial++) + ".part";
-    const std::string temp = dir.empty() ? name : (dir / name).string();
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_BINARY, 0666);
-    if (fd < 0 && errno == EEXIST) continue;
-    if (fd < 0) {
-      error = std::strerror(errno);
-      return false;
-    }
-    ::close(fd);
-    out.temp = temp;
-    out.guard = signals_guard(out.temp.c_str(), 0);
-    return true;
-  }
-  error = "no free temporary name beside it";
-  return false;
+  sweep_once(dir);
+  if (!temp_create(dir.string(), out.target, out.temp, out.lock, error)) return false;
+  out.guard = signals_guard(out.temp.c_str(), 0);
+  return true;
 }
 
 bool output_commit(OutputFile& out, std::string& error) {
   if (out.stream) return true;
-  // filesystem's rename replaces an existing target on Windows too.
-  std::error_code ec;
-  fs::rename(out.temp, out.target, ec);
-  if (ec) {
-    error = "cannot put it in place: " + ec.message();
+  std::string why;
+  if (!temp_commit(out.temp, out.lock, out.target, why)) {
+    error = "cannot put it in place: " + why;
     output_abandon(out);
     return false;
   }
@@ -105,7 +97,7 @@ bool output_commit(OutputFile& out, std::string& error) {
 
 void output_abandon(OutputFile& out) {
   if (out.stream || out.temp.empty()) return;
-  ::unlink(out.temp.c_str());
+  temp_remove(out.temp, out.lock);
   signals_release(out.guard);
   out.guard = -1;
   out.temp.clear();
@@ -113,7 +105,7 @@ void output_abandon(OutputFile& out) {
 
 bool output_write(const std::string& given, const OutputWriter& write, std::string& error) {
   OutputFile out;
-  if (!output_prepare(given, out, error) || !output_create(out, error)) return false;
+  if (output_check(given, out, error) != 0 || !output_create(out, error)) return false;
   if (!write(out.temp, error)) {
     output_abandon(out);
     return false;

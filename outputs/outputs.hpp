@@ -8,9 +8,11 @@
 
 #include "run/options.hpp"
 
-// Every output the options name can be made, and no two write one file.
-// The status to end with (2 for outputs that collide, 1 for a name that
-// cannot be written) after one line on stderr, or 0.
+// Every output the options name can be made, and no two write one file;
+// the files already there that frame dumps or listed screenshots would
+// replace are judged too. The status to end with (2 for outputs that
+// collide and names that cannot be outputs, output_check's, 1 for a place
+// that is not there) after one line on stderr, or 0.
 int outputs_check(const PlatformOptions& options);
 // Makes the folders and opens the files; false after one line on stderr.
 bool outputs_open(const PlatformOptions& options);

@@ -1,32 +1,23 @@
 #include "outputs/record.hpp"
 
-#include "os/signals.hpp"
-#include "outputs/output_file.hpp"
-#include "run/system.hpp"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/prctl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
-#include <condition_variable>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <functional>
-#include <mutex>
+#include <filesystem>
 #include <system_error>
 #include <thread>
 
+#include "os/child_process.hpp"
+#include "os/signals.hpp"
+#include "outputs/output_file.hpp"
+#include "outputs/pipe_writer.hpp"
+#include "outputs/progress_watcher.hpp"
+#include "outputs/stderr_tail.hpp"
+#include "run/system.hpp"
 
 static_assert(std::endian::native == std::endian::little,
               "pixels and samples are piped as they lie in memory");
@@ -41,398 +32,11 @@ constexpr size_t video_queue_bytes = size_t(8) << 20;
 constexpr size_t audio_queue_bytes = size_t(2) << 20;
 constexpr auto progress_interval = std::chrono::milliseconds(250);
 
-// Moves a descriptor above the child's 0 to 4, so that arranging those can
-// never overwrite another pipe end.
-int high_fd(int fd) {
-  if (fd < 0 || fd >= 10) return fd;
-  const int moved = ::fcntl(fd, F_DUPFD_CLOEXEC, 10);
-  ::close(fd);
-  return moved;
-}
-
-bool make_pipe(int fds[2]) {
-  if (::pipe2(fds, O_CLOEXEC) != 0) return false;
-  fds[0] = high_fd(fds[0]);
-  fds[1] = high_fd(fds[1]);
-  if (fds[0] >= 0 && fds[1] >= 0) return true;
-  // Moving them up fails with EINVAL when the limit of descriptors is below
-  // ten: the cause is the limit.
-  if (errno == EINVAL) errno = EMFILE;
-  if (fds[0] >= 0) ::close(fds[0]);
-  if (fds[1] >= 0) ::close(fds[1]);
-  return false;
-}
-
-void close_fd(int& fd) {
-  if (fd >= 0) ::close(fd);
-  fd = -1;
-}
-
-// One pipe into ffmpeg, fed from a bounded queue by its own thread, so a
-// full pipe never holds up the other one.
-class PipeWriter {
- public:
-  PipeWriter(int fd, size_t max_queued) : fd_(fd), max_queued_(max_queued) {
-    thread_ = std::thread(&PipeWriter::run, this);
-  }
-  ~PipeWriter() {
-    stop(true);
-    join();
-  }
-
-  // Queues a copy of the bytes, waiting while the queue is full; false once
-  // a write has failed, or when the wait was cut short: by a signal, or by
-  // `stuck` saying ffmpeg has stopped working (then stalled() is true).
-  bool push(const void* data, size_t n, const std::function<bool()>& stuck) {
-    if (n == 0) return ok();
-    std::vector<uint8_t> chunk;
-    {
-      std::unique_lock<std::mutex> lock(mutex_);
-      while (!(error_ || queued_ == 0 || queued_ + n <= max_queued_)) {
-        room_.wait_for(lock, std::chrono::milliseconds(50));
-        if (signals_pending()) return false;
-        // `stuck` looks at both pipes: not under this one's lock.
-        lock.unlock();
-        const bool given_up = stuck();
-        lock.lock();
-        if (given_up) {
-          stalled_ = true;
-          return false;
-        }
-      }
-      if (error_ || closing_) return false;
-      if (!spare_.empty()) {
-        chunk = std::move(spare_.back());
-        spare_.pop_back();
-      }
-    }
-    const auto* p = static_cast<const uint8_t*>(data);
-    chunk.assign(p, p + n);
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (error_) return false;
-    queued_ += n;
-    queue_.push_back(std::move(chunk));
-    work_.notify_one();
-    return true;
-  }
-
-  // Lets the queue drain, or drops it when `abandon`; the thread closes
-  // the pipe when done. join() waits for that.
-  void stop(bool abandon) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    closing_ = true;
-    abandon_ = abandon_ || abandon;
-    work_.notify_all();
-  }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-  bool done() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return finished_;
-  }
-  // Bytes ffmpeg has taken so far: its progress.
-  uint64_t written() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return written_;
-  }
-  bool stalled() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return stalled_;
-  }
-
-  bool ok() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_ == 0;
-  }
-  int error() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return error_;
-  }
-
- private:
-  void run() {
-    // A reader that has gone away shows up as EPIPE here, not as a signal
-    // that ends the process.
-    sigset_t pipe_signal;
-    sigemptyset(&pipe_signal);
-    sigaddset(&pipe_signal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
-    std::unique_lock<std::mutex> lock(mutex_);
-    for (;;) {
-      work_.wait(lock, [&] { return !queue_.empty() || closing_; });
-      if (queue_.empty() || abandon_) break;
-      std::vector<uint8_t> chunk = std::move(queue_.front());
-      queue_.pop_front();
-      lock.unlock();
-      const int err = write_all(chunk.data(), chunk.size());
-      lock.lock();
-      written_ += chunk.size();
-      queued_ -= chunk.size();
-      if (spare_.size() < 4) spare_.push_back(std::move(chunk));
-      if (err) {
-        error_ = err;
-        queue_.clear();
-        queued_ = 0;
-      }
-      room_.notify_all();
-      if (err) break;
-    }
-    close_fd(fd_);
-    finished_ = true;
-  }
-
-  int write_all(const uint8_t* p, size_t n) {
-    while (n > 0) {
-      const ssize_t done = ::write(fd_, p, n);
-      if (done < 0) {
-        if (errno == EINTR) continue;
-        return errno;
-      }
-      p += done;
-      n -= size_t(done);
-    }
-    return 0;
-  }
-
-  int fd_;
-  const size_t max_queued_;
-  std::mutex mutex_;
-  std::condition_variable work_, room_;
-  std::deque<std::vector<uint8_t>> queue_;
-  std::vector<std::vector<uint8_t>> spare_;  // written buffers, reused
-  size_t queued_ = 0;                        // queued or being written
-  uint64_t written_ = 0;
-  int error_ = 0;
-  bool closing_ = false, abandon_ = false, finished_ = false, stalled_ = false;
-  std::thread thread_;
-};
-
-// Collects the end of ffmpeg's stderr, to name the cause when it fails.
-class StderrTail {
- public:
-  explicit StderrTail(int fd) : fd_(fd) { thread_ = std::thread(&StderrTail::run, this); }
-  ~StderrTail() { join(); }
-  void join() {
-    if (thread_.joinable()) thread_.join();
-  }
-  // The last line that is not blank; call after join().
-  std::string last_line() const {
-    const size_t end = text_.find_last_not_of(" \t\r\n");
-    if (end == std::string::npos) return "";
-    const size_t newline = text_.find_last_of("\r\n", end);
-    const size_t start = newline == std::string::npos ? 0 : newline + 1;
-    return text_.substr(start, end + 1 - start);
-  }
-
- private:
-  void run() {
-    char buf[4096];
-    for (;;) {
-      const ssize_t n = ::read(fd_, buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      text_.append(buf, size_t(n));
-      if (text_.size() > 16384) text_.erase(0, text_.size() - 8192);
-    }
-    close_fd(fd_);
-  }
-
-  int fd_;
-  std::string text_;
-  std::thread thread_;
-};
-
-// Whether ffmpeg is getting on with its work, for the waits on it: bytes
-// taken from the pipes or written to the file, and CPU time spent (all its
-// threads', from /proc/PID/stat) are progress. While one of its threads is
-// runnable but waiting for a CPU (state R), the time is the machine's load
-// and does not count either: idle time runs up only while ffmpeg sleeps,
-// is stopped or waits for something that does not come. Read only while
-// the child is ours, not yet waited for.
-class ProgressWatcher {
- public:
-  explicit ProgressWatcher(pid_t pid) : pid_(pid), task_dir_("/proc/" + std::to_string(pid) + "/task") {}
-
-  // A wait begins: idle time counts from the next look.
-  void restart() { fresh_ = true; }
-
-  // Takes a look, given the bytes moved so far; the idle time since the
-  // wait began.
-  Clock::duration idle(uint64_t bytes) {
-    const auto now = Clock::now();
-    const uint64_t cpu = cpu_ticks();
-    if (fresh_ || bytes != bytes_ || cpu != cpu_) {
-      fresh_ = false;
-      bytes_ = bytes;
-      cpu_ = cpu;
-      idle_ = {};
-    } else if (!waiting_for_cpu()) {
-      idle_ += now - last_;
-    }
-    last_ = now;
-    return idle_;
-  }
-
- private:
-  // utime + stime, in clock ticks; the last value read if the file cannot be.
-  uint64_t cpu_ticks() {
-    std::string stat;
-    if (!read_stat("/proc/" + std::to_string(pid_) + "/stat", stat)) return cpu_;
-    // The fields after the name (which may hold anything, a ')' too):
-    // state is the first, utime and stime the 12th and 13th.
-    const size_t close = stat.rfind(')');
-    if (close == std::string::npos) return cpu_;
-    const char* p = stat.data() + close + 1;
-    const char* end = stat.data() + stat.size();
-    uint64_t field[13] = {};
-    for (int i = 0; i < 13 && p < end; ++i) {
-      while (p < end && *p == ' ') ++p;
-      if (i > 0) p = std::from_chars(p, end, field[i]).ptr;
-      while (p < end && *p != ' ') ++p;
-    }
-    return field[11] + field[12];
-  }
-
-  // Some thread of ffmpeg is runnable.
-  bool waiting_for_cpu() {
-    DIR* dir = ::opendir(task_dir_.c_str());
-    if (!dir) return false;
-    bool runnable = false;
-    std::string stat;
-    while (const dirent* e = ::readdir(dir)) {
-      if (e->d_name[0] == '.') continue;
-      if (!read_stat(task_dir_ + "/" + e->d_name + "/stat", stat)) continue;
-      const size_t close = stat.rfind(')');
-      if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'R') {
-        runnable = true;
-        break;
-      }
-    }
-    ::closedir(dir);
-    return runnable;
-  }
-
-  static bool read_stat(const std::string& path, std::string& out) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    char buf[1024];
-    ssize_t n;
-    while ((n = ::read(fd, buf, sizeof buf)) < 0 && errno == EINTR) {
-    }
-    ::close(fd);
-    if (n <= 0) return false;
-    out.assign(buf, size_t(n));
-    return true;
-  }
-
-  const pid_t pid_;
-  const std::string task_dir_;
-  bool fresh_ = true;
-  uint64_t bytes_ = 0, cpu_ = 0;
-  Clock::duration idle_{};
-  Clock::time_point last_;
-};
-
-// The first executable called `name` on PATH, or "" when there is none.
-std::string find_on_path(const std::string& name) {
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "/usr/bin:/bin";
-  size_t from = 0;
-  for (;;) {
-    const size_t colon = dirs.find(':', from);
-    const size_t length = (colon == std::string::npos ? dirs.size() : colon) - from;
-    std::string candidate;
-    if (length == 0) candidate.push_back('.');  // an empty entry is the current folder
-    else candidate.append(dirs, from, length);
-    candidate.push_back('/');
-    candidate.append(name);
-    struct stat st {};
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-      return candidate;
-    if (colon == std::string::npos) return "";
-    from = colon + 1;
-  }
-}
-
-// Starts `program` with /dev/null on its fds 0 and 1 and the three pipe
-// ends on 2, 3 and 4, in a process group of its own (a Ctrl-C to ours is
-// ours to act on: we finish the recording), killed should we die first,
-// and with SIGPIPE and SIGXFSZ as the process found them. The pid, or -1
-// with errno set.
-pid_t spawn_child(const std::string& program, const std::vector<std::string>& args, int err_fd, int video_fd,
-                  int audio_fd) {
-  std::vector<char*> argv;
-  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  int report[2] = {-1, -1};  // the child's errno if exec fails; closed by a good exec
-  if (!make_pipe(report)) return -1;
-  const pid_t parent = ::getpid();
-  const pid_t pid = ::fork();
-  if (pid < 0) {
-    const int e = errno;
-    close_fd(report[0]);
-    close_fd(report[1]);
-    errno = e;
-    return -1;
-  }
-  if (pid == 0) {
-    // Only async-signal-safe calls between fork and exec.
-    ::setpgid(0, 0);
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent) ::_exit(127);
-    signals_restore_for_child();
-    sigset_t none;
-    sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int null_in = ::open("/dev/null", O_RDONLY);
-    const int null_out = ::open("/dev/null", O_WRONLY);
-    if (null_in < 0 || null_out < 0 || ::dup2(null_in, 0) < 0 || ::dup2(null_out, 1) < 0 ||
-        ::dup2(err_fd, 2) < 0 || ::dup2(video_fd, 3) < 0 || ::dup2(audio_fd, 4) < 0) {
-      const int e = errno;
-      (void)!::write(report[1], &e, sizeof e);
-      ::_exit(127);
-    }
-    // Everything above 4 goes, but the report pipe, which exec closes.
-    for (int fd = 5; fd < 1024; ++fd)
-      if (fd != report[1]) ::close(fd);
-    ::execv(program.c_str(), argv.data());
-    const int e = errno;
-    (void)!::write(report[1], &e, sizeof e);
-    ::_exit(127);
-  }
-  close_fd(report[1]);
-  int child_errno = 0;
-  ssize_t got;
-  while ((got = ::read(report[0], &child_errno, sizeof child_errno)) < 0 && errno == EINTR) {
-  }
-  close_fd(report[0]);
-  if (got == ssize_t(sizeof child_errno)) {
-    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    errno = child_errno;
-    return -1;
-  }
-  return pid;
-}
-
-off_t file_size(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 ? st.st_size : -1;
-}
-
-std::string describe_status(int status, const std::string& last_line) {
-  std::string what;
-  if (WIFEXITED(status)) {
-    what = "ffmpeg failed with status " + std::to_string(WEXITSTATUS(status));
-  } else if (WIFSIGNALED(status)) {
-    const int sig = WTERMSIG(status);
-    const char* name = sigabbrev_np(sig);
-    what = "ffmpeg was killed by signal " + std::to_string(sig) + (name ? std::string(" (SIG") + name + ")" : "");
-  } else {
-    what = "ffmpeg ended with wait status " + std::to_string(status);
-  }
-  return last_line.empty() ? what : what + ": " + last_line;
+// The file's size so far, or -1 when it cannot be told.
+int64_t file_size(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(path, ec);
+  return ec ? -1 : int64_t(size);
 }
 }  // namespace
 
@@ -441,6 +45,15 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   const VideoFormat& format = video_format(container);
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
   auto add = [&a](std::initializer_list<std::string> items) { a.insert(a.end(), items.begin(), items.end()); };
+  // A row's words, split at spaces.
+  auto add_words = [&a](const char* words) {
+    for (const char* p = words; *p;) {
+      const char* end = std::strchr(p, ' ');
+      if (!end) end = p + std::strlen(p);
+      if (end > p) a.emplace_back(p, end);
+      p = *end ? end + 1 : end;
+    }
+  };
   // Both inputs are fully described, so ffmpeg need not look ahead in
   // either: five seconds of probing one pipe would stall the other.
   const std::initializer_list<std::string> no_probing = {"-probesize", "32", "-analyzeduration", "0"};
@@ -451,10 +64,7 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
          "-framerate", std::to_string(VideoRecorder::frames_per_second), "-i", "pipe:3"});
   }
   add(no_probing);
-  // Opus starts 312 samples (6.5 ms) early; this ffmpeg's WebM writer turns
-  // that lead into block times and players take the codec delay off again,
-  // so the sound would play 6.5 ms ahead of the pictures.
-  if (container == RecordContainer::webm) add({"-itsoffset", "0.0065"});
+  add_words(format.sound_input);
   add({"-f", "s16le", "-sample_rate", std::to_string(VideoRecorder::sample_rate), "-ch_layout", "mono",
        "-i", "pipe:4"});
   // No random identifiers in the file: the same run, the same bytes.
@@ -464,33 +74,7 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
   // Whole-pixel blocks, as the window scales: nothing blurred or invented.
   if (format.pictures && scale > 1)
     add({"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"});
-  switch (container) {
-    case RecordContainer::mp4:
-      // At four times the size, the medium preset at CRF 16 keeps one-pixel
-      // lines crisp and still records faster than the show plays.
-      add({"-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset", "medium", "-crf", "16", "-c:a", "aac",
-           "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"});
-      break;
-    case RecordContainer::matroska:
-      // The archive: FFV1 keeps the RGB frames as they are, FLAC the samples.
-      add({"-pix_fmt", "bgr0", "-c:v", "ffv1", "-level", "3", "-g", "50", "-c:a", "flac", "-f", "matroska"});
-      break;
-    case RecordContainer::webm:
-      // Opus codes at 48 kHz only; the resampling is asked for, not implied.
-      add({"-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1",
-           "-tile-columns", "2", "-threads:v", "4", "-crf", "30", "-b:v", "0", "-c:a", "libopus", "-b:a", "128k",
-           "-ar", "48000", "-f", "webm"});
-      break;
-    case RecordContainer::flac:
-      add({"-c:a", "flac", "-f", "flac"});
-      break;
-    case RecordContainer::ogg:
-      add({"-c:a", "libvorbis", "-q:a", "6", "-f", "ogg"});
-      break;
-    case RecordContainer::opus:
-      add({"-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "opus"});
-      break;
-  }
+  add_words(format.output);
   // The file protocol by name: a colon or a leading '-' in the name means nothing.
   a.push_back("file:" + output);
   return a;
@@ -515,7 +99,7 @@ struct VideoRecorder::State {
   RecordSettings settings;
   OutputFile out;    // the video, under its temporary name until ffmpeg is done
   std::string temp;  // out.temp, kept for messages and tests
-  pid_t child = -1;
+  ChildProcess child;  // ffmpeg; guarded against an abrupt end of ours while it is ours (signals.hpp)
   std::unique_ptr<PipeWriter> video, audio;
   std::unique_ptr<StderrTail> tail;
   std::unique_ptr<ProgressWatcher> watch;
@@ -526,20 +110,7 @@ struct VideoRecorder::State {
   Clock::time_point began, last_progress;
   bool progress_shown = false;
   size_t progress_width = 0;
-  int guard = -1;  // signals.hpp: what an abrupt end undoes
   bool pictures = true;  // false: the sound alone
-
-  // An abrupt end removes the temporary file, and kills ffmpeg while it is
-  // ours to kill (not once it has been waited for: its pid may then be
-  // another's).
-  void guard_against_abrupt_end(pid_t pid) {
-    signals_release(guard);
-    guard = signals_guard(nullptr, pid);  // the file has its own guard (output_create)
-  }
-  void drop_guard() {
-    signals_release(guard);
-    guard = -1;
-  }
 
   void show_progress(const std::string& line) {
     std::string out = "\r" + line;
@@ -570,7 +141,7 @@ struct VideoRecorder::State {
 
   // Bytes ffmpeg has moved so far: taken from both pipes, and written.
   uint64_t bytes_moved() {
-    const off_t size = file_size(temp);
+    const int64_t size = file_size(temp);
     return video->written() + audio->written() + uint64_t(size > 0 ? size : 0);
   }
   Clock::duration stall_limit() const { return std::chrono::seconds(settings.stall_seconds); }
@@ -586,39 +157,33 @@ struct VideoRecorder::State {
     finished = true;
     // Given a cause, the recording is lost already: no use waiting for it.
     const bool abandon = !error.empty();
-    if (abandon && child > 0) ::kill(child, SIGKILL);
+    if (abandon) child.kill();
     video->stop(abandon);
     audio->stop(abandon);
-    int status = 0;
     bool stuck = false;
     watch->restart();
-    for (;;) {
-      const pid_t r = ::waitpid(child, &status, WNOHANG);
-      if (r == child || (r < 0 && errno != EINTR)) break;
+    // Polled: the patience is counted between looks, in work, not time.
+    while (!child.poll()) {
       const Clock::duration patience =
           hurry || signals_pending() ? Clock::duration(std::chrono::milliseconds(500)) : stall_limit();
       if (watch->idle(bytes_moved()) > patience) {
-        ::kill(child, SIGKILL);
+        child.kill();
         stuck = true;
-        while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-        }
+        child.wait();
         break;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
-    // Waited for: from here its pid may be another's.
-    child = -1;
-    drop_guard();
     video->join();
     audio->join();
     tail->join();
-    const int write_error = video->error() ? video->error() : audio->error();
+    const std::string write_error = video->ok() ? audio->error() : video->error();
     if (error.empty()) {
       std::string why;
       if (stuck) error = hurry ? "ffmpeg did not finish when the run was asked to end, and was killed"
                                : "ffmpeg made no progress for " + seconds_text() + ", and was killed";
-      else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) error = describe_status(status, tail->last_line());
-      else if (write_error) error = std::string("cannot write to ffmpeg: ") + std::strerror(write_error);
+      else if (!child.succeeded()) error = ended_badly();
+      else if (!write_error.empty()) error = "cannot write to ffmpeg: " + write_error;
       else if (file_size(temp) <= 0) error = "ffmpeg wrote nothing into " + settings.path;
       else if (!output_commit(out, why)) error = why + ": " + settings.path;
     }
@@ -629,6 +194,12 @@ struct VideoRecorder::State {
     }
     ok = error.empty();
     return error;
+  }
+
+  // How ffmpeg ended, with its last words.
+  std::string ended_badly() const {
+    const std::string what = child.describe_end("ffmpeg"), last = tail->last_line();
+    return last.empty() ? what : what + ": " + last;
   }
 
   // Hands bytes to a pipe. A wait cut short by a signal ends the run the
@@ -655,17 +226,14 @@ VideoRecorder::~VideoRecorder() {
   State& s = *s_;
   if (!s.started || s.finished) return;
   // Abandoned: nothing is waiting for this file.
-  if (s.child > 0) ::kill(s.child, SIGKILL);
+  s.child.kill();
   s.video->stop(true);
   s.audio->stop(true);
-  if (s.child > 0)
-    while (::waitpid(s.child, nullptr, 0) < 0 && errno == EINTR) {
-    }
+  s.child.wait();
   s.video->join();
   s.audio->join();
   s.tail->join();
   output_abandon(s.out);
-  s.drop_guard();
 }
 
 const std::string& VideoRecorder::temp_path() const { return s_->temp; }
@@ -684,52 +252,44 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   s.settings = settings;
   // The video is written under a temporary name beside it, made here, so
   // an unwritable place fails before anything is rendered.
-  if (!output_prepare(settings.path, s.out, error) || !output_create(s.out, error)) {
+  if (output_check(settings.path, s.out, error) != 0 || !output_create(s.out, error)) {
     error = "cannot create " + settings.path + ": " + error;
     return false;
   }
   s.temp = s.out.temp;
 
-  int video[2] = {-1, -1}, audio[2] = {-1, -1}, err[2] = {-1, -1};
   auto fail = [&](const std::string& message) {
-    for (int* fd : {&video[0], &video[1], &audio[0], &audio[1], &err[0], &err[1]}) close_fd(*fd);
     output_abandon(s.out);
     error = message;
     return false;
   };
-  const std::string program = find_on_path("ffmpeg");
+  const std::string program = find_program("ffmpeg");
   if (program.empty()) return fail("ffmpeg not found on PATH");
-  if (!make_pipe(video) || !make_pipe(audio) || !make_pipe(err))
-    return fail(std::string("cannot make a pipe: ") + std::strerror(errno));
-  // Fewer, larger writes of frames; the default size works too.
-  ::fcntl(video[1], F_SETPIPE_SZ, 1 << 20);
-
   s.pictures = video_format(container).pictures;
   const std::vector<std::string> args =
       record_ffmpeg_args(container, settings.width, settings.height, settings.scale, s.temp);
-  const pid_t pid = spawn_child(program, args, err[1], video[0], audio[0]);
-  if (pid < 0) return fail(std::string("cannot start ffmpeg: ") + std::strerror(errno));
-  close_fd(video[0]);
-  close_fd(audio[0]);
-  close_fd(err[1]);
-
-  s.child = pid;
-  s.guard_against_abrupt_end(pid);
-  s.watch = std::make_unique<ProgressWatcher>(pid);
+  // The frames on its fd 3, the sound on 4: fewer, larger writes of
+  // frames (the default size works too).
+  std::string reason;
+  switch (s.child.start(program, args, {size_t(1) << 20, 0}, reason)) {
+    case ChildProcess::Start::started:
+      break;
+    case ChildProcess::Start::no_pipe:
+      return fail("cannot make a pipe: " + reason);
+    case ChildProcess::Start::not_started:
+      return fail("cannot start ffmpeg: " + reason);
+  }
+  s.watch = std::make_unique<ProgressWatcher>(s.child);
   try {
-    s.tail = std::make_unique<StderrTail>(err[0]);
-    err[0] = -1;
-    s.video = std::make_unique<PipeWriter>(video[1], video_queue_bytes);
-    video[1] = -1;
-    s.audio = std::make_unique<PipeWriter>(audio[1], audio_queue_bytes);
-    audio[1] = -1;
+    s.tail = std::make_unique<StderrTail>(s.child.take_stderr());
+    s.video = std::make_unique<PipeWriter>(s.child.take_input(0), video_queue_bytes);
+    s.audio = std::make_unique<PipeWriter>(s.child.take_input(1), audio_queue_bytes);
   } catch (const std::system_error& e) {
-    ::kill(pid, SIGKILL);
+    s.child.kill();
     s.video.reset();
     s.audio.reset();
-    ::waitpid(pid, nullptr, 0);
+    s.child.wait();
     s.tail.reset();
-    s.child = -1;
     return fail(std::string("cannot start a writer thread: ") + e.what());
   }
   s.silence.assign(size_t(samples_per_frame), 0);
@@ -781,6 +341,14 @@ bool VideoRecorder::finish(int status) {
   if (sys_run_failed(status)) {
     s.conclude("the run failed");
     std::fprintf(stderr, "zantrivo: no video written to %s: the run failed\n", s.settings.path.c_str());
+    return false;
+  }
+  // Ended before its first presentation (a signal while it seeks to
+  // --start): ffmpeg's file would be headers alone, and a file of that
+  // name stays as it was.
+  if (s.frames == 0) {
+    s.conclude("nothing was presented");
+    std::fprintf(stderr, "zantrivo: no video written to %s: nothing was presented\n", s.settings.path.c_str());
     return false;
   }
   const std::string error = s.conclude("", status >= 128);

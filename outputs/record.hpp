@@ -62,7 +62,7 @@ class VideoRecorder final : public CaptureSink {
   void audio(const int16_t* samples, int32_t count) override;
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
   // Ends the input, waits for ffmpeg and renames the file into place; with
-  // a failing status, removes it instead.
+  // a failing status, or before any presentation, removes it instead.
   bool finish(int status = 0) override;
 
   // The name written to until ffmpeg has succeeded.

@@ -39,27 +39,35 @@ Screenshots::Screenshots(std::string dir, std::vector<int64_t> at)
     : dir_(std::move(dir)), at_(std::move(at)) {
   std::sort(at_.begin(), at_.end());
   at_.erase(std::unique(at_.begin(), at_.end()), at_.end());
+  written_.assign(at_.size(), false);
 }
 
 void Screenshots::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   const int64_t number = sys_presentations() + 1;
-  while (next_ < at_.size() && at_[next_] < number) ++next_;
-  if (next_ < at_.size() && at_[next_] == number) {
-    screenshot_write(dir_, number, pixels, w, h);
-    ++next_;
-  }
+  furthest_ = std::max(furthest_, number);
+  const auto at = std::lower_bound(at_.begin(), at_.end(), number);
+  if (at == at_.end() || *at != number || written_[size_t(at - at_.begin())]) return;
+  written_[size_t(at - at_.begin())] = true;
+  screenshot_write(dir_, number, pixels, w, h);
 }
 
 bool Screenshots::finish(int) {
   const int64_t last = sys_presentations();
-  std::string missed;
-  size_t count = 0;
-  for (size_t i = next_; i < at_.size(); ++i)
-    if (at_[i] > last) {
-      missed += (count++ ? ", " : "") + std::to_string(at_[i]);
-    }
-  if (count)
+  // Past the furthest presentation seen: the run ended first. Short of it:
+  // a seek went past unseen.
+  std::string ended, passed;
+  size_t after = 0, over = 0;
+  for (size_t i = 0; i < at_.size(); ++i) {
+    if (written_[i]) continue;
+    std::string& list = at_[i] > furthest_ ? ended : passed;
+    list += (list.empty() ? "" : ", ") + std::to_string(at_[i]);
+    ++(at_[i] > furthest_ ? after : over);
+  }
+  if (over)
+    std::fprintf(stderr, "zantrivo: warning: no screenshot of presentation%s %s: a seek passed over %s unseen\n",
+                 over > 1 ? "s" : "", passed.c_str(), over > 1 ? "them" : "it");
+  if (after)
     std::fprintf(stderr, "zantrivo: warning: no screenshot of presentation%s %s: the run ended after %lld\n",
-                 count > 1 ? "s" : "", missed.c_str(), static_cast<long long>(last));
+                 after > 1 ? "s" : "", ended.c_str(), static_cast<long long>(last));
   return true;
 }

@@ -25,18 +25,21 @@ std::string screenshot_key_write(int64_t presentation, const uint32_t* pixels, i
 // when it cannot or the name is not a folder.
 bool screenshot_dir_make(const std::string& dir, std::string& error);
 
-// Writes the listed presentations as they are presented. frame() runs
-// before the presentation count moves on, so the frame's number is the
-// count plus one.
+// Writes the listed presentations as they are presented, each once (a
+// seek back may present a number again). frame() runs before the
+// presentation count moves on, so the frame's number is the count plus
+// one.
 class Screenshots final : public CaptureSink {
  public:
   Screenshots(std::string dir, std::vector<int64_t> at);
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
-  // Listed presentations the run never reached are one warning line.
+  // Listed presentations never written are a warning line: those past the
+  // last one presented, and those a seek passed over unseen.
   bool finish(int status) override;
 
  private:
   std::string dir_;
-  std::vector<int64_t> at_;  // sorted, without repeats
-  size_t next_ = 0;          // the first entry not yet reached
+  std::vector<int64_t> at_;    // sorted, without repeats
+  std::vector<bool> written_;  // by at_'s order
+  int64_t furthest_ = 0;       // the highest presentation number seen
 };

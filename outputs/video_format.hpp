@@ -2,6 +2,7 @@
 // picks the row. The option reader checks names against it and the
 // recorder builds ffmpeg's arguments from it. Three hold the sound alone.
 #pragma once
+#include <cstdint>
 #include <string>
 
 enum class RecordContainer { mp4, matroska, webm, flac, ogg, opus };
@@ -14,12 +15,32 @@ struct VideoFormat {
   // watching (4:2:0 video halves the colour resolution, which one-pixel
   // lines do not survive at 256 x 256), 1 for the lossless archive.
   int32_t default_scale;
+  // ffmpeg's words for the sound input, before it is described ("" for
+  // none), and for the output: encoders, their settings and the muxer.
+  // Words are split at spaces; none holds one.
+  const char* sound_input;
+  const char* output;
 };
 
 inline constexpr VideoFormat video_formats[] = {
-    {".mp4", RecordContainer::mp4, true, 4},    {".mkv", RecordContainer::matroska, true, 1},
-    {".webm", RecordContainer::webm, true, 4},  {".flac", RecordContainer::flac, false, 1},
-    {".ogg", RecordContainer::ogg, false, 1},   {".opus", RecordContainer::opus, false, 1},
+    // At four times the size, the medium preset at CRF 16 keeps one-pixel
+    // lines crisp and still records faster than the show plays.
+    {".mp4", RecordContainer::mp4, true, 4, "",
+     "-pix_fmt yuv420p -c:v libx264 -preset medium -crf 16 -c:a aac -b:a 192k -movflags +faststart -f mp4"},
+    // The archive: FFV1 keeps the RGB frames as they are, FLAC the samples.
+    {".mkv", RecordContainer::matroska, true, 1, "",
+     "-pix_fmt bgr0 -c:v ffv1 -level 3 -g 50 -c:a flac -f matroska"},
+    // Opus starts 312 samples (6.5 ms) early; this ffmpeg's WebM writer
+    // turns that lead into block times and players take the codec delay
+    // off again, so the sound would play 6.5 ms ahead of the pictures: the
+    // offset. Opus codes at 48 kHz only; the resampling is asked for, not
+    // implied.
+    {".webm", RecordContainer::webm, true, 4, "-itsoffset 0.0065",
+     "-pix_fmt yuv420p -c:v libvpx-vp9 -deadline realtime -cpu-used 8 -row-mt 1 -tile-columns 2 -threads:v 4 "
+     "-crf 30 -b:v 0 -c:a libopus -b:a 128k -ar 48000 -f webm"},
+    {".flac", RecordContainer::flac, false, 1, "", "-c:a flac -f flac"},
+    {".ogg", RecordContainer::ogg, false, 1, "", "-c:a libvorbis -q:a 6 -f ogg"},
+    {".opus", RecordContainer::opus, false, 1, "", "-c:a libopus -b:a 128k -ar 48000 -f opus"},
 };
 
 // The row for a container.

@@ -20,7 +20,7 @@ WavCapture::~WavCapture() {
 }
 
 bool WavCapture::prepare(const std::string& path, std::string& error) {
-  if (output_prepare(path, out_, error)) return true;
+  if (output_check(path, out_, error) == 0) return true;
   error = "cannot create WAV file " + path + ": " + error;
   return false;
 }
@@ -71,6 +71,7 @@ void WavCapture::audio(const int16_t* samples, int32_t count) {
 }
 
 void WavCapture::frame(const uint32_t*, int32_t, int32_t) {
+  presented_ = true;
   // The failure of the sound handed on before this frame ends the run here.
   if (!failed_ || raised_) return;
   raised_ = true;
@@ -84,6 +85,13 @@ bool WavCapture::finish(int status) {
   if (sys_run_failed(status) && !failed_) {
     failed_ = raised_ = true;
     std::fprintf(stderr, "zantrivo: no WAV file written to %s: the run failed\n", out_.given.c_str());
+  }
+  // A run that ends before its first presentation (a signal while it
+  // seeks to --start) has captured nothing: a file of that name stays as
+  // it was. A stream has had its header already; there is nothing to keep.
+  if (!failed_ && !presented_ && !out_.stream) {
+    failed_ = raised_ = true;
+    std::fprintf(stderr, "zantrivo: no WAV file written to %s: nothing was presented\n", out_.given.c_str());
   }
   if (!failed_ && !out_.stream) {
     uint8_t header[header_bytes];

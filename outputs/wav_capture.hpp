@@ -7,7 +7,8 @@
 // header for a stream of unknown length (sizes at their largest), and is
 // never seeked. A failed write is raised at the next presentation, or at
 // the end (never from inside the way out): one line on stderr, a non-zero
-// status, and the target left as it was.
+// status, and the target left as it was. So is a capture of a run that
+// ended before its first presentation, which holds nothing.
 #pragma once
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,7 @@ class WavCapture final : public CaptureSink {
   WavCapture& operator=(const WavCapture&) = delete;
   ~WavCapture() override;
 
-  // Checks the name (output_prepare) without creating anything.
+  // Checks the name (output_check) without creating anything.
   bool prepare(const std::string& path, std::string& error);
   // Creates the temporary file (or opens the stream) and writes a header
   // for no samples yet; false with a message when it cannot.
@@ -33,7 +34,8 @@ class WavCapture final : public CaptureSink {
   bool open(const std::string& path, std::string& error) { return prepare(path, error) && open(error); }
   void frame(const uint32_t* pixels, int32_t w, int32_t h) override;
   void audio(const int16_t* samples, int32_t count) override;
-  // With a failing status nothing is put in place, as a failed capture is.
+  // With a failing status nothing is put in place, as a failed capture is;
+  // nor when no presentation came (the capture holds nothing).
   bool finish(int status = 0) override;
 
   uint64_t data_bytes() const { return data_bytes_; }
@@ -49,5 +51,6 @@ class WavCapture final : public CaptureSink {
   bool failed_ = false;
   bool raised_ = false;     // the failure has been reported
   bool finished_ = false;
+  bool presented_ = false;  // a presentation has come: the capture holds the show
   std::string error_;
 };

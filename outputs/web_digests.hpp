@@ -4,7 +4,7 @@
 // a heading, "P <sha256>" for the RGB bytes of every presentation, then
 // "wav <sha256>" of the whole WAV file the run's --wav would have written
 // and "all <sha256>" of the list. It also reports the time the show itself
-// took, without the hashing, for comparing the wasm build with the native.
+// took, without the digests' work, for comparing the wasm build with the native.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -23,7 +23,7 @@ class WebDigests final : public CaptureSink {
 
  private:
   int64_t count_ = 0;
-  double start_ms_ = 0, hash_ms_ = 0;
+  double start_ms_ = 0, digest_ms_ = 0;
   std::vector<int16_t> sound_;
   Sha256 all_;
 };

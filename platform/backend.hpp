@@ -24,6 +24,9 @@ struct BackendEvent {
   enum Kind { none, close, resized, key_down, screenshot };
   Kind kind = none;
   int32_t vk = 0;  // key_down: the virtual-key code (Escape 27, Space 32, '0'-'9', 'A'-'Z')
+  // key_down: the platform's auto-repeat of a held key. A seek never
+  // queues another behind it (run/seek.hpp).
+  bool repeat = false;
 };
 
 // What the viewer is told over the picture for a moment, and never in it
@@ -50,7 +53,15 @@ class Backend {
   // 24-31 ignored) on the screen.
   virtual void present(const uint32_t* pixels, int32_t w, int32_t h) = 0;
   // pump_message: removes at most one event; false when there was none.
+  // Never waits.
   virtual bool poll_event(BackendEvent& event) = 0;
+  // Waits up to `ms` for the next event without removing it, giving the
+  // platform its turn: the pause loop's empty pumps, which must not spin.
+  virtual void wait_event(uint32_t ms) = 0;
+  // A line the window shows beside the picture, never in it (a desktop
+  // window's title, a line under the page's canvas): a long seek's
+  // progress. Empty: none.
+  virtual void set_status(const std::string& text) = 0;
 
   // fps_*: a 32-bit millisecond count that wraps, and a blocking sleep.
   virtual uint32_t ticks_ms() = 0;
@@ -93,6 +104,8 @@ class BackendLayer : public Backend {
   bool set_window_size(int32_t w, int32_t h) override { return inner_->set_window_size(w, h); }
   void present(const uint32_t* pixels, int32_t w, int32_t h) override { inner_->present(pixels, w, h); }
   bool poll_event(BackendEvent& event) override { return inner_->poll_event(event); }
+  void wait_event(uint32_t ms) override { inner_->wait_event(ms); }
+  void set_status(const std::string& text) override { inner_->set_status(text); }
   uint32_t ticks_ms() override { return inner_->ticks_ms(); }
   void sleep_ms(uint32_t ms) override { inner_->sleep_ms(ms); }
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {

@@ -76,3 +76,5 @@ int pump_message() {
 Display* windpy_display() { return state.display; }
 
 void windpy_reset() { state = DisplayState{}; }
+bool windpy_window_open() { return state.window; }
+void windpy_adopt(Display* display, bool window_open) { state = DisplayState{display, window_open}; }

@@ -32,3 +32,7 @@ int pump_message();
 Display* windpy_display();
 // Forgets the window: a fresh process for tests.
 void windpy_reset();
+// Whether the window has been given its size, and the record and that
+// state put back as a seek back to a kept copy of the show has them.
+bool windpy_window_open();
+void windpy_adopt(Display* display, bool window_open);

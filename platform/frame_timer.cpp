@@ -37,6 +37,14 @@ void fps_set_clock(FpsTicks ticks, FpsSleep sleep) {
   sleep_hook = sleep;
 }
 
+FpsMarks fps_marks() { return {presentation_rate, timed_presentation, unwaited_end}; }
+
+void fps_set_marks(const FpsMarks& m) {
+  presentation_rate = m.presentation_rate;
+  timed_presentation = m.timed_presentation;
+  unwaited_end = m.unwaited_end;
+}
+
 std::unique_ptr<FrameTimer> fps_new() {
   presentation_rate = 50;
   timed_presentation = unwaited_end = false;
@@ -74,9 +82,11 @@ void fps_wait(FrameTimer* timer) {
   if (timer->target_rate <= 0) return;
   const int32_t period = 1000000 / timer->target_rate;
   timer->remaining_us = truncate32(double(period) - timer->elapsed_us);
+  // The record is complete before the wait: a copy of the show taken in
+  // it (seeking's, prepared ahead) goes on from a finished frame.
   if (timer->remaining_us > 0) {
-    sleep_ms(uint32_t(timer->remaining_us / 1000));
     timer->shown_rate = timer->target_rate;
+    sleep_ms(uint32_t(timer->remaining_us / 1000));
   } else {
     timer->shown_rate = truncate32(1000000.0 / timer->elapsed_us);
   }

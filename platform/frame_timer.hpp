@@ -28,6 +28,16 @@ int32_t fps_presentation_rate();
 // frame the timer measures, which the pacing must not hold.
 bool fps_take_timed_presentation();
 
+// The module's own marks between calls, which a copy of the show keeps
+// with the timer record (platform_reset.hpp).
+struct FpsMarks {
+  int32_t presentation_rate = 50;
+  bool timed_presentation = false;
+  bool unwaited_end = false;
+};
+FpsMarks fps_marks();
+void fps_set_marks(const FpsMarks& marks);
+
 // Null restores the backend's clock and sleep.
 using FpsTicks = uint32_t (*)();
 using FpsSleep = void (*)(uint32_t ms);

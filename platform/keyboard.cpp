@@ -42,6 +42,18 @@ int32_t winkbd_poll(Keyboard* keyboard) {
 
 bool winkbd_idle() { return pending_key == 0 && (!the_keyboard || the_keyboard->text[0] == 0); }
 
+Keyboard* winkbd_record() { return the_keyboard.get(); }
+
+Keyboard* winkbd_adopt(const Keyboard* value) {
+  if (!value) {
+    the_keyboard.reset();
+    return nullptr;
+  }
+  if (!the_keyboard) the_keyboard = std::make_unique<Keyboard>();
+  *the_keyboard = *value;
+  return the_keyboard.get();
+}
+
 void winkbd_reset() {
   the_keyboard.reset();
   pending_key = 0;

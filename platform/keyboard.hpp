@@ -26,3 +26,7 @@ int32_t winkbd_map_key(int32_t vk);
 bool winkbd_idle();
 // Drops the record and any pending key: a fresh process for tests.
 void winkbd_reset();
+// The record winkbd_new made, or null before it; and the record set to
+// `value` (made when missing) or dropped (null), as a seek puts it back.
+Keyboard* winkbd_record();
+Keyboard* winkbd_adopt(const Keyboard* value);

@@ -35,3 +35,14 @@ void winptr_read(Pointer* pointer) {
 }
 
 void winptr_reset() { the_pointer.reset(); }
+Pointer* winptr_record() { return the_pointer.get(); }
+
+Pointer* winptr_adopt(const Pointer* value) {
+  if (!value) {
+    the_pointer.reset();
+    return nullptr;
+  }
+  if (!the_pointer) the_pointer = std::make_unique<Pointer>();
+  *the_pointer = *value;
+  return the_pointer.get();
+}

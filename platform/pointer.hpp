@@ -21,3 +21,7 @@ Pointer* winptr_new();
 void winptr_read(Pointer* pointer);
 // Drops the record: a fresh process for tests.
 void winptr_reset();
+// The record winptr_new made, or null before it; and the record set to
+// `value` (made when missing) or dropped (null), as a seek puts it back.
+Pointer* winptr_record();
+Pointer* winptr_adopt(const Pointer* value);

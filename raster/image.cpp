@@ -1,12 +1,10 @@
 #include "raster/image.hpp"
 
 #include <algorithm>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
+#include "raster/sse2.hpp"
 #include "raster/wide_loops.hpp"
 
 #if WIDE_AVX2_CODE
@@ -123,8 +121,12 @@ WIDE_FUNCTION(void, img_copy_keyed, (const Image* src, Image* dst, int32_t sx, i
     uint32_t* d = &dst->pixels[size_t(r.dx) + size_t(r.dy + row) * dst->width];
     // Every pixel of the rectangle is written, black ones with their old
     // value: a blend, where a store of only some lanes is slow on some
-    // processors.
-    for (int32_t col = 0; col < r.w; ++col) d[col] = s[col] ? s[col] : d[col];
+    // processors. The old value is read for every pixel, or clang (the
+    // page's) takes the read as conditional and keeps the loop scalar.
+    for (int32_t col = 0; col < r.w; ++col) {
+      const uint32_t old = d[col];
+      d[col] = s[col] ? s[col] : old;
+    }
   }
 }
 
@@ -198,7 +200,7 @@ void img_sub_color(Image* image, uint32_t colour) {
 #if WIDE_AVX2_CODE
   if (wide_avx2()) i = sub_color_avx2(p, n, colour);
 #endif
-#if defined(__SSE2__)
+#if SSE2_CODE
   // Each channel is a saturating byte subtraction, and the top byte ends 0.
   const __m128i c = _mm_set1_epi32(int32_t(colour & 0xFFFFFFu));
   const __m128i rgb = _mm_set1_epi32(0xFFFFFF);
@@ -219,7 +221,8 @@ void img_hline(Image* image, int32_t y, int32_t x1, int32_t x2, uint32_t colour)
   if (y < 0 || y >= image->height) return;
   x1 = std::max(x1, 0);
   x2 = std::min(x2, image->width - 1);
-  for (int32_t x = x1; x <= x2; ++x) img_put(image, x, y, colour);
+  const ImgWriter out(image);
+  for (int32_t x = x1; x <= x2; ++x) out.put(x, y, colour);
 }
 
 void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour) {
@@ -231,7 +234,8 @@ void img_vline(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour)
   if (x < 0 || x >= image->width) return;
   y1 = std::max(y1, 0);
   y2 = std::min(y2, image->height - 1);
-  for (int32_t y = y1; y <= y2; ++y) img_put(image, x, y, colour);
+  const ImgWriter out(image);
+  for (int32_t y = y1; y <= y2; ++y) out.put(x, y, colour);
 }
 
 void img_vline_blend(Image* image, int32_t x, int32_t y1, int32_t y2, uint32_t colour,

@@ -11,9 +11,21 @@ struct ScriptedKey {
   int32_t vk;                  // virtual-key code
 };
 
+// A screensaver run: the show in a window another program owns, or the
+// Windows screensaver's own. The host decides the size, owns the input and
+// ends the run; the show is silent there unless --sound.
+enum class Screensaver : uint8_t {
+  none,
+  x_window,     // --window-id: an X window named on the command line
+  x_root,       // --root: $XSCREENSAVER_WINDOW, else the root window
+  full_screen,  // zantrivo.scr /s: every monitor, until the user comes back
+  preview,      // zantrivo.scr /p HWND: a child of the preview box
+};
+
 struct PlatformOptions {
   bool headless = false;
   int64_t frames = -1;  // end with status 0 after this many presentations; -1: never
+  bool forever = false;  // --forever: a headless run without --frames never ends by itself
   std::string dump_dir;  // non-empty: dump every presented frame here
   std::vector<ScriptedKey> keys;
   bool mute = false;
@@ -31,5 +43,12 @@ struct PlatformOptions {
   bool no_osd = false;   // a window draws no notes or key help over the picture
   int64_t start = 1;                      // the first presentation shown or captured (seek.hpp)
   int32_t start_scene = 0;                // 1 ..: start at that scene's first frame; 0: none
+  // Headless too, a copy of the show prepared ahead between every two
+  // frames, as a window does in its idle time (seek.hpp): for tests and
+  // benchmarks; no option names it.
+  bool prepare_ahead = false;
+  Screensaver screensaver = Screensaver::none;
+  uint64_t host_window = 0;  // --window-id's X window, or /p's parent window
+  bool sound = false;        // --sound: a screensaver run plays the music
   bool help = false, version = false;
 };

@@ -21,4 +21,5 @@ void PacedBackend::present(const uint32_t* pixels, int32_t w, int32_t h) {
 
 void PacedBackend::pace_frame() {
   if (pacing()) wait_for_slot();
+  else seek_idle_turn(false);
 }

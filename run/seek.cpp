@@ -1,181 +1,217 @@
 #include "run/seek.hpp"
 
-#include <algorithm>
-#include <memory>
-#include <vector>
+#include <cstdio>
+#include <deque>
+#include <string>
+#include <utility>
 
+#include "os/terminal.hpp"
 #include "platform/platform_reset.hpp"
 #include "platform/pointer.hpp"
-#include "platform/run.hpp"
 #include "platform/sound_loop.hpp"
 
 namespace {
-// Left goes back one scene more within the first two seconds of show time
-// (50 presentations a second) of the current one.
-constexpr int64_t left_grace = 100;
+// The idle time a live wait needs before some goes to the prepared copy,
+// and how much of the copy's play a turn takes: frames of the show's work,
+// a fraction of a frame's time.
+constexpr uint32_t idle_least_ms = 2;
+constexpr int32_t prepared_frames_a_turn = 8;
+// The kept beginning Left and a prepared Right put back: a copy made ahead.
+constexpr int32_t back_to_prepared = -2;
 
-// A key as the show pumped it: `pump` is the presentation count then.
-struct LoggedKey {
-  int64_t pump;
-  int32_t vk;
+// A scene's first frame as the show passed it.
+struct Kept {
+  int64_t first = 0;  // its presentation number
+  int32_t scene = 0;  // its place in the cycle
+  ShowCopy copy;
+  SoundLoop sound;  // the loop and the play position a run from the beginning has there
 };
-// What the backend said of the pointer when the show read it, where that
-// differs from the read before; `read` is the presentation count then.
-struct LoggedPointer {
-  int64_t read;
-  bool known;
-  Pointer at;
+
+// A copy of the show played on ahead in idle time, to the next scene's
+// first frame.
+struct Prepared {
+  ShowCopy copy;
+  bool made = false;   // begun, from the live show at count `base`
+  bool ready = false;  // standing at that first frame, of the scene at place `scene`
+  int64_t base = 0;
+  int64_t played = 0;  // its presentations since
+  int32_t scene = 0;
+  SoundLoop loop;  // its own loop and clock while it plays
+  uint32_t clock = 0;
+  int64_t first() const { return base + played + 1; }
 };
+
+// When the run plays the prepared copy on: in the idle time of a window's
+// or a page's frames, or headless at every frame (prepare_ahead).
+enum class Prepares { never, when_idle, every_frame };
 
 struct SeekState {
   Backend* live = nullptr;  // sys_start's backend, owned by the system
-  Pointer start_pointer;    // what reads give before the first logged one
-  // Keys in pump order; [0, next_key) have been pumped in this run, the
-  // rest wait for a fast run to pump them.
-  std::vector<LoggedKey> keys;
-  size_t next_key = 0;
-  std::vector<LoggedPointer> pointer;  // in read order
-  std::vector<int64_t> scenes;         // this run's scenes' first frames
-  bool wanted = false;
-  int64_t target = 0;       // where a fast run hands over; 0: not known yet
-  size_t target_scene = 0;  // with target 0: the scene (1, 2, ... of the run) whose first frame it is
+  std::deque<Kept> kept;    // oldest first
+  ShowCopy spare;           // a dropped copy, whose storage the next one reuses
+  int64_t floor = 0;        // --start not reached yet: nothing is shown before it
+  int32_t scenes_ahead = 0;  // Right: scene beginnings to pass before the show is seen again
   bool fast = false;
-  int32_t idle_pumps = 0;  // in a row during a fast run, nothing presented between
-  bool live_ready = true;  // the live backend has had the window, the cursor and the device
+  bool wanted = false;   // Left or Home asked for: the show is leaving its loops
+  int32_t back_to = -1;  // with `wanted`, the kept beginning to put back; -1: a fresh start
+  bool ends_pause = false;    // a Right since the last presentation
+  bool resume_sound = false;  // the next live presentation restarts the sound where the show is
+  bool pointer_known = false;  // the last pointer the live side gave
+  Pointer pointer;
+  ShowPreparer preparer;
+  Prepares prepares = Prepares::never;
+  Prepared prep;
+  bool preparing = false;  // the prepared copy is playing, the live show put aside
+  int32_t prepared_rights = 0;
+  // A long fast run's progress as last shown, by steps of progress_step;
+  // none on the terminal with --quiet.
+  int64_t progress_shown = -1;
+  bool quiet = false;
+  bool status_shown = false, terminal_line = false;
 };
 SeekState st;
 
-void log_key(int64_t pump, int32_t vk) {
-  st.keys.insert(st.keys.begin() + std::ptrdiff_t(st.next_key), LoggedKey{pump, vk});
-  ++st.next_key;
+// The next presentation is seen: no scene left to pass, no seek back
+// waiting, the start reached.
+bool ready_to_show() {
+  return !st.preparing && st.scenes_ahead == 0 && !st.wanted &&
+         (st.floor == 0 || sys_presentations() + 1 >= st.floor);
 }
 
-// The pointer as read at `read` in the run being replayed.
-bool logged_pointer(int64_t read, Pointer& at) {
-  auto after = std::upper_bound(st.pointer.begin(), st.pointer.end(), read,
-                                [](int64_t r, const LoggedPointer& p) { return r < p.read; });
-  if (after == st.pointer.begin()) {
-    at = st.start_pointer;
-    return true;
+// Nothing reaches the live backend: a fast run, or the prepared copy playing.
+bool unseen() { return st.fast || st.preparing; }
+
+// The line ends with the seek: reached, or left where it stood when the
+// run ends first.
+void progress_done(bool reached) {
+  if (st.status_shown) st.live->set_status("");
+  if (st.terminal_line) {
+    if (reached) std::fprintf(stderr, "\rzantrivo: seeking to presentation %lld: reached%*s", static_cast<long long>(st.floor), 24, "");
+    std::fputc('\n', stderr);
+    std::fflush(stderr);
   }
-  --after;
-  at = after->at;
-  return after->known;
-}
-
-bool same(const Pointer& a, const Pointer& b) {
-  return a.screen_x == b.screen_x && a.screen_y == b.screen_y && a.window_x == b.window_x &&
-         a.window_y == b.window_y;
+  st.status_shown = st.terminal_line = false;
+  st.progress_shown = -1;
 }
 
 // Stands in for the live backend during a fast run, and passes every call
-// through to it otherwise (logging the pointer). The fast run's clock and
-// play position behave as the headless backend's.
+// through to it otherwise. It keeps, always, the loop a run from the
+// beginning plays and where that run's play position stands (882 samples
+// a presentation, as the headless backend plays): the sound of a seek's
+// end resumes from there.
 class SeekBackend final : public Backend {
  public:
-  void begin() {
+  void reset() {
     clock_ = 0;
-    unseen_ = 0;
-    width_ = height_ = 0;
-    hidden_ = opened_ = false;
     loop_ = SoundLoop{};
   }
+  // A fast run begins: its clock goes on from the live one's, so the
+  // frame the seek came in measures what a frame measures.
+  void begin_fast() {
+    clock_ = st.live->ticks_ms();
+    silence_live();
+  }
+  SoundLoop& loop() { return loop_; }
+  // The prepared copy's loop and clock in place of the live show's, and back.
+  void swap_context(SoundLoop& loop, uint32_t& clock) {
+    std::swap(loop_, loop);
+    std::swap(clock_, clock);
+  }
 
-  // The fast run has reached its target (or can go no further): the live
-  // backend takes over, sounding as a run from the beginning does here.
+  // The show is seen again: the live backend takes over, sounding as a
+  // run from the beginning does here.
   void hand_over() {
     st.fast = false;
-    st.target = 0;
-    st.target_scene = 0;
-    // A fast run that gave up leaves a logged future that did not happen.
-    st.keys.resize(st.next_key);
-    const int64_t now = sys_presentations();
-    std::erase_if(st.pointer, [now](const LoggedPointer& p) { return p.read > now; });
+    progress_done(true);
+    st.floor = 0;
+    st.scenes_ahead = 0;
+    resume_sound();
+  }
+  void resume_sound() {
+    st.resume_sound = false;
     Backend* b = st.live;
-    if (!st.live_ready) {
-      st.live_ready = true;
-      if (width_ > 0 && !b->set_window_size(width_, height_)) sys_fatal("cannot open the window");
-      if (hidden_) b->hide_cursor();
-      if (opened_) b->sound_open();
-    }
     b->sound_lock();
     if (loop_.playing()) b->sound_loop_from(loop_.samples, loop_.count, loop_.pos);
     else b->sound_stop();
     b->sound_unlock();
   }
-
-  bool set_window_size(int32_t w, int32_t h) override {
-    if (!st.fast) return st.live->set_window_size(w, h);
-    width_ = w;
-    height_ = h;
-    return true;
+  // The device plays nothing while the show runs unseen: what it loops
+  // is about to be rewritten or dropped.
+  void silence_live() {
+    st.live->sound_lock();
+    st.live->sound_stop();
+    st.live->sound_unlock();
   }
 
+  // The window opens at once, even when the start is far away.
+  bool set_window_size(int32_t w, int32_t h) override { return st.live->set_window_size(w, h); }
+
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
-    if (st.fast && at_target()) hand_over();
-    if (!st.fast) return st.live->present(pixels, w, h);
-    st.idle_pumps = 0;
-    // Now and then a turn for the live side: a page stays responsive
-    // through a long fast run, and its keys queue meanwhile.
-    if (++unseen_ % 256 == 0) st.live->sleep_ms(0);
+    if (st.preparing) {
+      ++st.prep.played;
+      loop_.skip(headless_samples_per_presentation);
+      return;
+    }
+    if (st.fast && ready_to_show()) hand_over();
+    if (!st.fast) {
+      if (st.resume_sound) resume_sound();
+      st.live->present(pixels, w, h);
+    }
     loop_.skip(headless_samples_per_presentation);
   }
 
-  bool poll_event(BackendEvent& event) override { return !st.fast && st.live->poll_event(event); }
+  bool poll_event(BackendEvent& event) override { return st.live->poll_event(event); }
+  void wait_event(uint32_t ms) override { st.live->wait_event(ms); }
+  void set_status(const std::string& text) override { st.live->set_status(text); }
 
-  uint32_t ticks_ms() override { return st.fast ? clock_ : st.live->ticks_ms(); }
+  uint32_t ticks_ms() override { return unseen() ? clock_ : st.live->ticks_ms(); }
+  // A live wait is idle time: some of it goes to the prepared copy first.
   void sleep_ms(uint32_t ms) override {
-    if (st.fast) clock_ += ms;
-    else st.live->sleep_ms(ms);
+    if (unseen()) {
+      clock_ += ms;
+      return;
+    }
+    if (ms >= idle_least_ms && st.prepares != Prepares::never) {
+      const uint32_t before = st.live->ticks_ms();
+      seek_idle_turn(true);
+      const uint32_t spent = st.live->ticks_ms() - before;
+      ms = spent < ms ? ms - spent : 0;
+    }
+    st.live->sleep_ms(ms);
   }
 
+  // Unseen frames read the pointer as the live side last gave it; the
+  // frame a fast run hands over at is drawn for the live screen.
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& wx, int32_t& wy) override {
-    const int64_t read = sys_presentations();
-    Pointer at;
-    bool known = false;
-    // The target's own frame is drawn for the live screen: its pointer is
-    // the viewer's.
-    if (st.fast && !at_target()) {
-      known = logged_pointer(read, at);
-    } else {
-      known = st.live->cursor_pos(at.screen_x, at.screen_y, at.window_x, at.window_y);
-      Pointer was;
-      const bool was_known = logged_pointer(read, was);
-      if (known != was_known || (known && !same(at, was))) st.pointer.push_back({read, known, at});
+    if (!unseen() || ready_to_show() || !st.pointer_known) {
+      Pointer& p = st.pointer;
+      st.pointer_known = st.live->cursor_pos(p.screen_x, p.screen_y, p.window_x, p.window_y);
     }
-    if (known) {
-      sx = at.screen_x;
-      sy = at.screen_y;
-      wx = at.window_x;
-      wy = at.window_y;
-    }
-    return known;
-  }
-  void hide_cursor() override {
-    if (st.fast) hidden_ = true;
-    else st.live->hide_cursor();
-  }
-
-  bool sound_open() override {
-    if (!st.fast) return st.live->sound_open();
-    opened_ = true;
+    if (!st.pointer_known) return false;
+    sx = st.pointer.screen_x;
+    sy = st.pointer.screen_y;
+    wx = st.pointer.window_x;
+    wy = st.pointer.window_y;
     return true;
   }
+  void hide_cursor() override { st.live->hide_cursor(); }
+
+  bool sound_open() override { return st.live->sound_open(); }
   // The live device plays nothing during a fast run: there is nothing to lock.
   void sound_lock() override {
-    if (!st.fast) st.live->sound_lock();
+    if (!unseen()) st.live->sound_lock();
   }
   void sound_unlock() override {
-    if (!st.fast) st.live->sound_unlock();
+    if (!unseen()) st.live->sound_unlock();
   }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_loop_from(samples, count, 0); }
   void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
-    if (!st.fast) return st.live->sound_loop_from(samples, count, first);
     loop_.start(samples, count, first);
+    if (!unseen()) st.live->sound_loop_from(samples, count, first);
   }
   void sound_stop() override {
-    if (!st.fast) return st.live->sound_stop();
     loop_.stop();
+    if (!unseen()) st.live->sound_stop();
   }
   void shutdown() override { st.live->shutdown(); }
   // What the fast run's replayed keys did was told when they first came.
@@ -184,110 +220,234 @@ class SeekBackend final : public Backend {
   }
 
  private:
-  // The next presentation is the target.
-  static bool at_target() { return st.target > 0 && sys_presentations() + 1 >= st.target; }
-
   uint32_t clock_ = 0;
-  uint32_t unseen_ = 0;  // presentations of the fast run
-  int32_t width_ = 0, height_ = 0;
-  bool hidden_ = false, opened_ = false;
   SoundLoop loop_;
 };
 SeekBackend stand_in;
 
-void ask(int32_t vk, int64_t now) {
-  st.wanted = true;
-  st.target = 0;
-  st.target_scene = 0;
-  const size_t k = st.scenes.size();
-  if (vk == seek_key_right) {
-    // Known once the fast run gets there: a Space pumped just before the
-    // seek may still end the current scene early.
-    st.target_scene = k + 1;
-  } else if (vk == seek_key_home || k == 0) {
-    st.target = 1;
-  } else {
-    size_t i = k - 1;
-    if (i > 0 && now - st.scenes[i] + 1 < left_grace) --i;
-    st.target = st.scenes[i];
+void drop(Kept& k) { st.spare = std::move(k.copy); }
+
+// The prepared copy is no longer what the show would come to: its storage
+// waits for the next one.
+void drop_prep() { st.prep.made = st.prep.ready = false; }
+
+void play_prep(int32_t frames) {
+  st.preparing = true;
+  stand_in.swap_context(st.prep.loop, st.prep.clock);
+  int32_t scene = 0;
+  const bool done = st.preparer.step(st.prep.copy, frames, scene);
+  stand_in.swap_context(st.prep.loop, st.prep.clock);
+  st.preparing = false;
+  if (!done) return;
+  st.prep.ready = true;
+  st.prep.scene = scene;
+}
+
+// A Right finds the next scene's first frame made, short of playing what
+// is left of the prepared copy: none of the script's keys comes due before
+// that frame (the copy had none), and the live show has not passed it.
+bool prepared_for_right(int64_t now, int64_t next_scripted) {
+  if (!st.prep.made || st.prepares == Prepares::never) return false;
+  if (!st.prep.ready) play_prep(INT32_MAX);
+  if (!st.prep.ready || st.prep.first() <= now + 1 || next_scripted < st.prep.first() - 1) {
+    drop_prep();
+    return false;
   }
+  return true;
 }
 }  // namespace
 
+void seek_set_preparer(const ShowPreparer& preparer) { st.preparer = preparer; }
+
+void seek_idle_turn(bool sleeping) {
+  if (st.prepares == Prepares::never || (!sleeping && st.prepares != Prepares::every_frame)) return;
+  if (st.fast || st.wanted || st.preparing || !st.preparer.begin || st.prep.ready) return;
+  if (!st.prep.made) {
+    // The copy is this turn's work.
+    if (!st.preparer.begin(st.prep.copy)) return;
+    st.prep.made = true;
+    st.prep.base = sys_presentations();
+    st.prep.played = 0;
+    st.prep.loop = stand_in.loop();
+    st.prep.clock = 0;
+    return;
+  }
+  play_prep(prepared_frames_a_turn);
+}
+
+void seek_key_delivered() { drop_prep(); }
+
+int32_t seek_prepared_rights() { return st.prepared_rights; }
+
 bool seek_wanted() { return st.wanted; }
 
-void seek_scene_begins() {
-  st.scenes.push_back(sys_presentations() + 1);
-  if (st.fast && st.target == 0 && st.scenes.size() == st.target_scene) st.target = st.scenes.back();
+bool seek_ends_pause() { return std::exchange(st.ends_pause, false); }
+
+void seek_scene_begins(int32_t scene, void (*keep)(ShowCopy& into)) {
+  Kept k;
+  k.first = sys_presentations() + 1;
+  k.scene = scene;
+  k.copy = std::move(st.spare);
+  keep(k.copy);
+  k.sound = stand_in.loop();
+  st.kept.push_back(std::move(k));
+  while (st.kept.size() > seek_kept_scenes) {
+    drop(st.kept.front());
+    st.kept.pop_front();
+  }
+  if (st.scenes_ahead > 0) --st.scenes_ahead;
+  // A copy prepared to here is what the show now is.
+  drop_prep();
 }
 
 Backend* seek_start(Backend* live, const PlatformOptions& options) {
   seek_reset();
   st.live = live;
-  // The headless backend's pointer, which a fast run stands in for.
-  st.start_pointer = Pointer{options.pointer_x, options.pointer_y, options.pointer_x, options.pointer_y};
-  stand_in.begin();
+  st.prepares = !options.headless ? Prepares::when_idle : options.prepare_ahead ? Prepares::every_frame : Prepares::never;
+  st.quiet = options.quiet;
   if (options.start > 1) {
     st.fast = true;
-    st.target = options.start;
-    st.live_ready = false;
+    st.floor = options.start;
+    stand_in.begin_fast();
   }
   return &stand_in;
 }
 
-void seek_reset() { st = SeekState{}; }
-
-
-bool seek_fast() { return st.fast; }
-
-bool seek_take(BackendEvent& event, int64_t presentations) {
-  if (event.kind != BackendEvent::key_down) return true;
-  if (event.vk == seek_key_right || event.vk == seek_key_left || event.vk == seek_key_home) {
-    ask(event.vk, presentations);
-    return false;
-  }
-  st.idle_pumps = 0;
-  log_key(presentations, event.vk);
-  return true;
+void seek_reset() {
+  const ShowPreparer preparer = st.preparer;  // the show's, set once it runs
+  st = SeekState{};
+  st.preparer = preparer;
+  stand_in.reset();
 }
 
-bool seek_replay(BackendEvent& event, int64_t presentations) {
-  if (!st.fast || st.next_key >= st.keys.size() || st.keys[st.next_key].pump > presentations) return false;
-  event = BackendEvent{};
-  event.kind = BackendEvent::key_down;
-  event.vk = st.keys[st.next_key++].vk;
-  st.idle_pumps = 0;
-  return true;
-}
+bool seek_fast() { return st.fast || st.preparing; }
 
-void seek_restart(bool paused, int64_t presentations) {
-  st.wanted = false;
-  // The show is about to drop the samples the device loops.
-  st.live->sound_lock();
-  st.live->sound_stop();
-  st.live->sound_unlock();
-  // The seek ends a pause: forwards, the fast run unpauses where the show was.
-  if (paused) log_key(presentations, 'P');
-  if (st.target > 0 && st.target <= presentations) {
-    // Backwards, what the show pumped and read from the target's frame on
-    // belongs to a history that is now undone.
-    const int64_t from = st.target - 1;
-    std::erase_if(st.keys, [from](const LoggedKey& k) { return k.pump >= from; });
-    std::erase_if(st.pointer, [from](const LoggedPointer& p) { return p.read >= from; });
+bool seek_preparing() { return st.preparing; }
+
+bool seek_take_key(const BackendEvent& event, int64_t now, int64_t next_scripted) {
+  // A held key's repeats never queue seeks: one comes after the last is done.
+  if (event.repeat && (st.fast || st.wanted)) return false;
+  if (event.vk == seek_key_right) {
+    if (st.wanted) return false;
+    if (!st.fast && prepared_for_right(now, next_scripted)) {
+      // The next scene's first frame is made: put back as Left puts back.
+      ++st.prepared_rights;
+      stand_in.begin_fast();
+      st.fast = st.wanted = true;
+      st.back_to = back_to_prepared;
+      st.scenes_ahead = 0;
+      return true;
+    }
+    drop_prep();
+    st.ends_pause = true;
+    // A second press during a fast run: one scene more.
+    if (!st.fast) {
+      stand_in.begin_fast();
+      st.fast = true;
+    }
+    ++st.scenes_ahead;
+    return true;
   }
-  st.next_key = 0;
-  st.scenes.clear();
+  drop_prep();
+  int32_t to = -1;  // Home, and Left before any scene has begun: a fresh start
+  if (event.vk == seek_key_left && !st.kept.empty()) {
+    size_t i = st.kept.size() - 1;
+    if (i > 0 && now - st.kept[i].first + 1 < seek_left_grace) --i;
+    to = int32_t(i);
+  }
+  if (!st.fast) stand_in.begin_fast();
   st.fast = true;
-  st.idle_pumps = 0;
-  stand_in.begin();
-  platform_reset();
+  st.wanted = true;
+  st.back_to = to;
+  st.scenes_ahead = 0;
+  return true;
 }
 
-void seek_idle_pump() {
-  // The first empty pump of the pause loop may still come before the key
-  // that ends the pause is acted on; the second cannot.
-  if (st.fast && ++st.idle_pumps >= 2) {
-    st.idle_pumps = 0;
-    stand_in.hand_over();
+void seek_presented() { st.ends_pause = false; }
+
+SeekResume seek_restart(bool, int64_t& presentations) {
+  st.wanted = false;
+  st.ends_pause = false;
+  SeekResume resume;
+  int64_t target = 1;
+  if (st.back_to == back_to_prepared) {
+    // The prepared copy becomes the current scene's kept beginning.
+    Kept k;
+    k.first = st.prep.first();
+    k.scene = st.prep.scene;
+    k.copy = std::move(st.prep.copy);
+    k.sound = st.prep.loop;
+    drop_prep();
+    st.kept.push_back(std::move(k));
+    while (st.kept.size() > seek_kept_scenes) {
+      drop(st.kept.front());
+      st.kept.pop_front();
+    }
+    st.prep.copy = std::move(st.spare);
+    st.back_to = int32_t(st.kept.size()) - 1;
   }
+  drop_prep();
+  if (st.back_to >= 0 && size_t(st.back_to) < st.kept.size()) {
+    // What came after the copy put back is a history now undone.
+    while (st.kept.size() > size_t(st.back_to) + 1) {
+      drop(st.kept.back());
+      st.kept.pop_back();
+    }
+    const Kept& k = st.kept.back();
+    resume.copy = k.copy;
+    resume.scene = k.scene;
+    target = k.first;
+    // The loop as it stood there, played from the show's own sound image,
+    // which the copy is put back into (a prepared copy had one of its own).
+    SoundLoop& loop = stand_in.loop();
+    const int16_t* image = loop.samples ? loop.samples : k.sound.samples;
+    loop = k.sound;
+    if (loop.samples) loop.samples = image;
+  } else {
+    while (!st.kept.empty()) {
+      drop(st.kept.back());
+      st.kept.pop_back();
+    }
+    stand_in.loop() = SoundLoop{};
+    platform_reset();
+  }
+  presentations = target - 1;
+  st.back_to = -1;
+  st.scenes_ahead = 0;
+  // Short of a start still ahead, the target is seen at once.
+  st.fast = st.floor > 0 && target < st.floor;
+  if (!st.fast) {
+    progress_done(true);
+    st.floor = 0;
+    st.resume_sound = resume.copy != nullptr;
+  }
+  return resume;
 }
+
+SeekStuck seek_stuck() {
+  if (st.floor > 0) return SeekStuck::unreachable;
+  stand_in.hand_over();
+  return SeekStuck::hand_over;
+}
+
+void seek_progress(int64_t presentations) {
+  // Some tenths of a second of the show's work a step: the line moves
+  // visibly without costing the window a title a frame.
+  constexpr int64_t progress_step = 4096;
+  if (st.floor <= 0 || presentations / progress_step == st.progress_shown) return;
+  st.progress_shown = presentations / progress_step;
+  char text[128];
+  std::snprintf(text, sizeof text, "seeking to presentation %lld: %lld played, %d %%",
+                static_cast<long long>(st.floor), static_cast<long long>(presentations),
+                int32_t(presentations * 100 / st.floor));
+  st.live->set_status(text);
+  st.status_shown = true;
+  if (st.quiet || (!st.terminal_line && !terminal_on_stderr())) return;
+  std::fprintf(stderr, "\rzantrivo: %s", text);
+  std::fflush(stderr);
+  st.terminal_line = true;
+}
+
+int64_t seek_start_target() { return st.floor; }
+
+void seek_end_progress() { progress_done(false); }

@@ -24,6 +24,10 @@ void sys_reset();
 
 void sys_add_sink(CaptureSink* sink);  // not owned; lives until exit
 
+// An event as the live backend would give it, taken in now (a seeking key
+// acts at once): for tests and benchmarks that press keys mid-run.
+void sys_take_event(const BackendEvent& event);
+
 // Ends the run now, through sys_exit, if a signal waits (signals.hpp):
 // for outputs that found their wait or write cut short by one.
 void sys_take_signal();

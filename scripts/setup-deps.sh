@@ -12,13 +12,14 @@ tier_run=(build-essential cmake ninja-build pkg-config libsdl2-dev libx11-dev li
 # their libraries with file(1); dpkg-shlibdeps comes with build-essential.
 tier_package=(file)
 
-# The suite (make test): GoogleTest, the window checks under Xvfb, the
-# captures' own checks, the installed files' validators and the browsers.
+# The suite (make test): GoogleTest, the window checks under Xvfb (and
+# xscreensaver running the show as its display mode), the captures' own
+# checks, the installed files' validators and the browsers.
 tier_test=(
   libgtest-dev libgmock-dev python3
-  xvfb xauth xdotool x11-utils imagemagick openbox strace
+  xvfb xauth xdotool x11-utils imagemagick openbox strace xscreensaver
   ffmpeg sox
-  desktop-file-utils appstream man-db lintian
+  desktop-file-utils appstream man-db lintian libxml2-utils
   chromium firefox-esr
 )
 
@@ -35,8 +36,8 @@ tier_web=(
 # by make test), and its zip for download.
 tier_windows=(mingw-w64 g++-mingw-w64-x86-64-posix wine64 zip)
 
-# The benchmarks (make bench).
-tier_bench=(libbenchmark-dev)
+# The benchmarks (make bench); the page's rows run it in Chromium.
+tier_bench=(libbenchmark-dev chromium python3)
 
 [ $# -gt 0 ] || { echo "usage: scripts/setup-deps.sh TIER... (tiers: run package test fuzz web windows bench)" >&2; exit 2; }
 

@@ -8,6 +8,10 @@
 #include "raster/wide_loops.hpp"
 #include "show/show.hpp"
 
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
+
 namespace {
 constexpr int32_t bubble_count = 120;
 constexpr int32_t largest_radius = 16;
@@ -75,7 +79,25 @@ void move_one(const std::vector<CIRCLE*>& b, int32_t i, Moved moved, Touching to
 WIDE_FUNCTION(int32_t, last_touching, (const double* x, const double* y, const double* r, int32_t n, int32_t i), (x, y, r, n, i)) {
   const double xi = x[i], yi = y[i], ri = r[i];
   int32_t found = -1;
-  for (int32_t j = 0; j < n; ++j) {
+  int32_t j = 0;
+#if defined(__wasm_simd128__)
+  // clang leaves the choice of the last index scalar: the page tests two
+  // bubbles a vector, the same products and sums, and chooses only where
+  // one touches, which is seldom.
+  const v128_t vx = wasm_f64x2_splat(xi), vy = wasm_f64x2_splat(yi), vr = wasm_f64x2_splat(ri);
+  for (; j + 2 <= n; j += 2) {
+    const v128_t rs = wasm_f64x2_add(vr, wasm_v128_load(r + j));
+    const v128_t dx = wasm_f64x2_sub(vx, wasm_v128_load(x + j)), dy = wasm_f64x2_sub(vy, wasm_v128_load(y + j));
+    const uint32_t m = wasm_i64x2_bitmask(wasm_f64x2_ge(
+        wasm_f64x2_mul(rs, rs), wasm_f64x2_add(wasm_f64x2_mul(dx, dx), wasm_f64x2_mul(dy, dy))));
+    if (!m) continue;
+    if ((m & 2) && j + 1 != i)
+      found = j + 1;
+    else if ((m & 1) && j != i)
+      found = j;
+  }
+#endif
+  for (; j < n; ++j) {
     const double rs = ri + r[j], dx = xi - x[j], dy = yi - y[j];
     const bool touches = (j != i) & (rs * rs >= dx * dx + dy * dy);
     found = touches ? j : found;

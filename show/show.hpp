@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "audio/music.hpp"
@@ -40,6 +41,8 @@ inline constexpr int32_t show_fade_frames = 32;
 
 enum ShowFlag : uint8_t { show_quit = 1, show_skip = 2 };
 
+// A seek keeps copies of the whole show (show_state.hpp): a new record
+// here needs its line in show_state.cpp's copy.
 struct Show {
   // Shared resources, in the order of their creation.
   std::unique_ptr<Display> display;
@@ -147,7 +150,19 @@ struct Scene {
   // just before another of its frames would never be seen.
   bool draws_over = false;
 };
+// The scene's set-up and grey fade, then its frames; and its frames alone,
+// from its first, as after a seek back to a copy kept there.
 void show_run_scene(const Scene& scene);
+void show_scene_frames(const Scene& scene);
+// The set-up and grey fade alone; one frame, n counting down from the
+// scene's frames to 1: false when the scene ends there (a skip, a seek).
+void show_begin_scene(const Scene& scene);
+bool show_scene_frame(const Scene& scene, int32_t n);
+// Where the show stands between two frames, for a copy that plays on
+// from there (show_state.hpp): the scene's place in the cycle and the
+// countdown of the next frame (0: the scene is over); -1 inside a frame,
+// the start-up, a fade or a set-up.
+void show_between_frames(int32_t place, int32_t next_n);
 // The scenes, one file each (scene_*.cpp).
 extern const Scene rays_scene;
 extern const Scene lines_scene;
@@ -165,6 +180,9 @@ int64_t show_record_presentations();
 // The first frame of each scene in the first cycle, after its grey fade:
 // where --start-scene starts.
 std::vector<int64_t> show_scene_starts();
+// The first and last frame of each scene in the first cycle: where keys
+// are pumped (the start-up and the grey fades pump none).
+std::vector<std::pair<int64_t, int64_t>> show_scene_spans();
 
 // Parts of the scenes that tests reach directly.
 bool show_rays_light(int32_t h);  // scene one's look for its random h (0 .. 23)

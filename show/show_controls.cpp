@@ -82,8 +82,13 @@ std::string show_scene_title(size_t k) {
 
 void show_pause() {
   // Nothing is drawn, presented or timed here, and the loop never sleeps.
-  // A seek leaves it: the show starts again.
+  // A seek back leaves it, for the show to go on from elsewhere.
   while (g_show.paused && !seek_wanted()) {
+    // Right ends a pause: the run plays on to the next scene.
+    if (seek_ends_pause()) {
+      g_show.paused = 0;
+      break;
+    }
     winkbd_poll(g_show.keyboard);
     show_dispatch_key(g_show.keyboard);
   }

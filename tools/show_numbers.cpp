@@ -4,7 +4,8 @@
 //   startup  presentations of the start-up
 //   fade     presentations of a grey fade
 //   cycle    presentations of one cycle of the scenes, fades included
-//   record   a recording without --frames: the start-up and one cycle
+//   record   a recording or headless run without --frames: the start-up
+//            and one cycle
 //   sceneK_first, sceneK_last  scene K's first frame (after its grey
 //            fade, where --start-scene K starts) and last, in the first cycle
 #include <cstdio>

@@ -44,8 +44,8 @@ void walk(const CIRCLE* circle, const Image* image, Pair pair) {
 // those outside the 32-bit range are off every image.
 bool in_range(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-void put(Image* image, int64_t x, int64_t y, uint32_t colour) {
-  if (in_range(x) && in_range(y)) img_put(image, int32_t(x), int32_t(y), colour);
+void put(const ImgWriter& out, int64_t x, int64_t y, uint32_t colour) {
+  if (in_range(x) && in_range(y)) out.put(int32_t(x), int32_t(y), colour);
 }
 
 void span(Image* image, int64_t y, int64_t x1, int64_t x2, uint32_t colour) {
@@ -72,15 +72,17 @@ void circle_draw(const CIRCLE* circle, Image* image) {
     return;
   }
   const uint32_t c = circle->colour;
+  // Eight points a step: the image checked once, not at every point.
+  const ImgWriter out(image);
   walk(circle, image, [&](int64_t cx, int64_t cy, int64_t i, int64_t j) {
-    put(image, cx + i, cy + j, c);
-    put(image, cx - i, cy + j, c);
-    put(image, cx + i, cy - j, c);
-    put(image, cx - i, cy - j, c);
-    put(image, cx + j, cy + i, c);
-    put(image, cx + j, cy - i, c);
-    put(image, cx - j, cy + i, c);
-    put(image, cx - j, cy - i, c);
+    put(out, cx + i, cy + j, c);
+    put(out, cx - i, cy + j, c);
+    put(out, cx + i, cy - j, c);
+    put(out, cx - i, cy - j, c);
+    put(out, cx + j, cy + i, c);
+    put(out, cx + j, cy - i, c);
+    put(out, cx - j, cy + i, c);
+    put(out, cx - j, cy - i, c);
   });
 }
 

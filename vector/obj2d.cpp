@@ -70,8 +70,12 @@ void obj2d_set_colour(OBJ2D* object, uint32_t colour) {
     return;
   }
   object->colour = colour;
-  for (int32_t i = 0; i < object->points->count; ++i)
-    if (auto* p = static_cast<VEC2D*>(object->points->items[size_t(i)])) p->colour = colour;
+  // The count and the items read once: a store to a colour could otherwise
+  // alias them and have them read again for every point.
+  const int32_t n = object->points->count;
+  void* const* items = object->points->items.data();
+  for (int32_t i = 0; i < n; ++i)
+    if (auto* p = static_cast<VEC2D*>(items[size_t(i)])) p->colour = colour;
 }
 
 namespace {

@@ -10,6 +10,7 @@
 // that help are drawn over the scaled picture (backends/osd.hpp). The window
 // is --scale times the size the display asks for; the picture is drawn
 // integer-scaled and centred on black, and the cursor mapped back to it.
+// A screensaver run draws into a host's X window instead (sdl_foreign.hpp).
 #include <SDL.h>
 
 #include <fcntl.h>
@@ -29,6 +30,7 @@
 #include "backends/osd.hpp"
 #include "backends/sdl/alsa_quiet.hpp"
 #include "backends/sdl/sdl_api.hpp"
+#include "backends/sdl/sdl_foreign.hpp"
 #include "backends/sdl/sdl_x11.hpp"
 #include "backends/viewport.hpp"
 #include "platform/backend.hpp"
@@ -117,7 +119,7 @@ class SdlBackend final : public Backend {
     api->SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Only real drivers, unless one was asked for by name.
     if (!asked || !*asked)
-      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland ? "wayland,x11" : "x11");
+      api->SDL_SetHint(SDL_HINT_VIDEODRIVER, wayland && !foreign_ ? "wayland,x11" : "x11");
     if (api->SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
       // SDL's reason does not say which display it tried; the name does.
       if (x || wayland)
@@ -150,6 +152,12 @@ class SdlBackend final : public Backend {
   }
 
   bool set_window_size(int32_t w, int32_t h) override {
+    if (host_) {  // a host's window keeps the size its owner gives it
+      if (window_) return true;
+      if (!(window_ = sdl_foreign_open(api, host_, picture_))) window_failed("cannot draw into the window");
+      sdl_x11_watch(window_);
+      return true;
+    }
     if (!window_ && !fullscreen_) scale_ = fitting_scale(w, h, 0, 0, 0);
     const int ww = w * scale_, wh = h * scale_;
     if (!window_) {
@@ -198,10 +206,13 @@ class SdlBackend final : public Backend {
   }
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
+    if (host_ && window_ && !sdl_x11_window_gone()) {
+      picture_.show(pixels, w, h);
+      return;
+    }
     if (!texture_ || w != tex_w_ || h != tex_h_) return;
     api->SDL_UpdateTexture(texture_, nullptr, pixels, w * 4);
     pictured_ = true;
-    presented_since_poll_ = true;
     redraw();
   }
 
@@ -217,17 +228,18 @@ class SdlBackend final : public Backend {
     SDL_Event e;
     while (api->SDL_PollEvent(&e))
       if (translate(e, event)) return true;
-    // Two pumps with no presentation between them come from the pause
-    // loop: there an empty pump waits a little for the next event instead
-    // of spinning. A frame's own pump never waits.
-    const bool idle = !presented_since_poll_;
-    presented_since_poll_ = false;
-    if (idle && api->SDL_WaitEventTimeout(&e, idle_wait_ms)) {
-      if (translate(e, event)) return true;
-      while (api->SDL_PollEvent(&e))
-        if (translate(e, event)) return true;
-    }
     return false;
+  }
+
+  // A key or a close wakes the wait at once; the event stays queued.
+  void wait_event(uint32_t ms) override {
+    if (!sdl_x11_window_gone()) api->SDL_WaitEventTimeout(nullptr, int(ms));
+  }
+
+  void set_status(const std::string& text) override {
+    if (!window_ || sdl_x11_window_gone() || text == status_) return;
+    status_ = text;
+    api->SDL_SetWindowTitle(window_, text.empty() ? "ZANTRIVO" : ("ZANTRIVO: " + text).c_str());
   }
 
   uint32_t ticks_ms() override { return api->SDL_GetTicks(); }
@@ -235,6 +247,10 @@ class SdlBackend final : public Backend {
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
     if (!window_ || sdl_x11_window_gone()) return false;
+    if (host_) {
+      sx = sy = x = y = foreign_pointer;
+      return true;
+    }
     // On X11 ask the server: SDL's global state is refreshed only by raw
     // device motion, so it misses warps and synthetic moves.
     int rx = 0, ry = 0, px = 0, py = 0;
@@ -254,7 +270,9 @@ class SdlBackend final : public Backend {
     viewport_to_picture(view(), gx - wx, gy - wy, x, y);
     return true;
   }
-  void hide_cursor() override { api->SDL_ShowCursor(SDL_DISABLE); }
+  void hide_cursor() override {
+    if (!host_) api->SDL_ShowCursor(SDL_DISABLE);  // a host's window has its owner's cursor
+  }
 
   bool sound_open() override {
     if (mute_) return false;
@@ -331,6 +349,8 @@ class SdlBackend final : public Backend {
   bool inited_ = true;
   bool mute_ = false;
   bool osd_on_ = true;
+  bool foreign_ = false;    // a screensaver run, into a host's X window
+  unsigned long host_ = 0;  // that window, once found
   int32_t scale_ = 1, asked_scale_ = 1;
   bool fullscreen_ = false;
 
@@ -392,6 +412,10 @@ class SdlBackend final : public Backend {
   // Shows the texture's frame again, integer-scaled and centred on black;
   // nothing before the first frame, when the texture holds no picture yet.
   void redraw() {
+    if (host_) {
+      if (window_ && !sdl_x11_window_gone()) picture_.redraw();
+      return;
+    }
     if (!texture_ || !pictured_ || sdl_x11_window_gone()) return;
     const Viewport v = view();
     const SDL_Rect dst{v.x, v.y, tex_w_ * v.scale, tex_h_ * v.scale};
@@ -479,6 +503,7 @@ class SdlBackend final : public Backend {
         }
         if (own_key(e.key)) return false;
         event.vk = virtual_key(e.key.keysym.sym);
+        event.repeat = e.key.repeat != 0;
         if (event.vk) event.kind = BackendEvent::key_down;
         break;
       default:
@@ -593,15 +618,12 @@ class SdlBackend final : public Backend {
   SDL_Texture* texture_ = nullptr;
   int32_t tex_w_ = 0, tex_h_ = 0;
   bool pictured_ = false;  // the texture holds a presented frame
-  bool presented_since_poll_ = true;
+  std::string status_;      // the title's text after the name
   // A size change waits this long for the window manager's word on it:
   // its maximised state comes after the new size.
   static constexpr uint32_t settle_ms = 150;
   uint32_t snap_at_ = 0;
   bool snap_due_ = false;
-  // One frame's time: a key or a close wakes the wait at once, and a
-  // signal is seen within it.
-  static constexpr int idle_wait_ms = 20;
   // Enough for a title bar and a task switcher; they scale it as they need.
   static constexpr int32_t window_icon_size = 64;
   SDL_AudioDeviceID device_ = 0;
@@ -612,17 +634,26 @@ class SdlBackend final : public Backend {
   static constexpr int volume_step = 10;
   std::atomic<int> volume_{100};
   std::atomic<bool> muted_{false};
+  ForeignPicture picture_;  // the picture on a host's window
 };
 }  // namespace
 
 std::unique_ptr<Backend> backend_window_new(const PlatformOptions& options) {
   auto b = std::make_unique<SdlBackend>();
+  b->foreign_ = options.screensaver == Screensaver::x_window || options.screensaver == Screensaver::x_root;
   if (!b->init()) {
     b->inited_ = false;
     return nullptr;
   }
-  b->mute_ = options.mute;
-  b->osd_on_ = !options.no_osd;
+  std::string error;
+  if (b->foreign_ && !(b->host_ = sdl_foreign_window(api, options, error))) {
+    std::fprintf(stderr, "zantrivo: %s\n", error.c_str());
+    return nullptr;
+  }
+  // A screensaver is silent unless asked to play, and tells nobody
+  // anything over its picture.
+  b->mute_ = options.mute || (b->foreign_ && !options.sound);
+  b->osd_on_ = !options.no_osd && !b->foreign_;
   b->scale_ = b->asked_scale_ = options.scale;
   b->fullscreen_ = options.fullscreen;
   return b;

@@ -15,11 +15,13 @@
   X(SDL_CreateRenderer) \
   X(SDL_CreateTexture) \
   X(SDL_CreateWindow) \
+  X(SDL_CreateWindowFrom) \
   X(SDL_Delay) \
   X(SDL_DestroyRenderer) \
   X(SDL_DestroyTexture) \
   X(SDL_DestroyWindow) \
   X(SDL_EventState) \
+  X(SDL_FillRect) \
   X(SDL_FreeSurface) \
   X(SDL_GL_GetProcAddress) \
   X(SDL_GetCurrentVideoDriver) \
@@ -33,10 +35,13 @@
   X(SDL_GetWindowDisplayIndex) \
   X(SDL_GetWindowFlags) \
   X(SDL_GetWindowPosition) \
+  X(SDL_GetWindowSurface) \
   X(SDL_GetWindowWMInfo) \
   X(SDL_Init) \
   X(SDL_InitSubSystem) \
+  X(SDL_IntersectRect) \
   X(SDL_LockAudioDevice) \
+  X(SDL_MapRGB) \
   X(SDL_OpenAudioDevice) \
   X(SDL_PauseAudioDevice) \
   X(SDL_PollEvent) \
@@ -53,21 +58,29 @@
   X(SDL_SetWindowIcon) \
   X(SDL_SetWindowPosition) \
   X(SDL_SetWindowSize) \
+  X(SDL_SetWindowTitle) \
   X(SDL_ShowCursor) \
   X(SDL_ShowWindow) \
   X(SDL_StopTextInput) \
   X(SDL_UnlockAudioDevice) \
   X(SDL_UpdateTexture) \
+  X(SDL_UpdateWindowSurface) \
+  X(SDL_UpdateWindowSurfaceRects) \
+  X(SDL_UpperBlitScaled) \
   X(SDL_WaitEventTimeout) \
   X(SDL_strcasecmp) \
 
 #define SDL_API_X11_FUNCTIONS(X) \
+  X(XCloseDisplay) \
   X(XFree) \
+  X(XGetWindowAttributes) \
   X(XGetWindowProperty) \
   X(XInternAtom) \
   X(XMoveResizeWindow) \
+  X(XOpenDisplay) \
   X(XQueryPointer) \
   X(XRaiseWindow) \
+  X(XSelectInput) \
   X(XSetErrorHandler) \
   X(XSetIOErrorHandler) \
   X(XSync) \

@@ -5,6 +5,7 @@
 // window's size is the page's business (the canvas is scaled with whole
 // pixels to fit it), so there are no size events and nothing to close.
 #include <cstdint>
+#include <string>
 
 #include "os/web/host.hpp"
 #include "platform/backend.hpp"
@@ -19,21 +20,27 @@ class WebBackend final : public Backend {
   bool set_window_size(int32_t, int32_t) override { return true; }
 
   void present(const uint32_t* pixels, int32_t w, int32_t h) override {
-    presented_ = true;
     host_present(pixels, w, h, int32_t(sys_presentations() + 1));
   }
 
   bool poll_event(BackendEvent& event) override {
-    // Only the pause loop pumps twice without presenting: give the browser
-    // a turn there, or the key that ends the pause could never arrive.
-    if (!presented_) host_sleep(1);
-    presented_ = false;
-    const int32_t vk = host_next_key();
-    if (!vk) return false;
+    const int32_t key = host_next_key();
+    if (!key) return false;
     event = BackendEvent{};
     event.kind = BackendEvent::key_down;
-    event.vk = vk;
+    event.vk = key & 0xFFFF;
+    event.repeat = (key & host_key_repeat) != 0;
     return true;
+  }
+
+  // The browser's turn: without it the key that ends a pause could never
+  // arrive.
+  void wait_event(uint32_t ms) override { host_sleep(ms); }
+
+  void set_status(const std::string& text) override {
+    if (text == status_) return;
+    status_ = text;
+    host_status(text.c_str());
   }
 
   uint32_t ticks_ms() override { return uint32_t(uint64_t(host_now())); }
@@ -84,7 +91,7 @@ class WebBackend final : public Backend {
 
  private:
   bool mute_;
-  bool presented_ = true;
+  std::string status_;
   bool changed_ = false;
   const int16_t* loop_ = nullptr;
   int32_t count_ = 0, first_ = 0;

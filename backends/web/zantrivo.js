@@ -28,12 +28,18 @@
     hint: document.getElementById('hint'),
     message: document.getElementById('message'),
     report: document.getElementById('report'),
+    status: document.getElementById('status'),
     output: document.getElementById('output'),
   };
   // What the tests and a curious person can read from the console.
   const state = {
     state: 'loading', status: null, presentations: 0, presentation: 0, busyMs: 0, canvasMs: 0,
     soundSwaps: 0, sound: 'off', message: '', note: '', gain: 1, first: 0, address: location.search,
+    seeking: '',
+    // The last presentations that did not follow the one before (a seek's
+    // landing), each with the time of the key pressed last before it: for
+    // bench/web_seek.py.
+    jumps: [], keyMs: 0,
   };
   window.zantrivo = state;
 
@@ -59,6 +65,10 @@
     ['WebAssembly SIMD', () => WebAssembly.validate(new Uint8Array([
       0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 5, 1, 0x60, 0, 1, 0x7b, 3, 2, 1, 0,
       10, 22, 1, 20, 0, 0xfd, 12, ...new Array(16).fill(0), 0x0b]))],
+    // A function that runs memory.fill: copies and fills are bulk memory.
+    ['WebAssembly bulk memory', () => WebAssembly.validate(new Uint8Array([
+      0, 0x61, 0x73, 0x6d, 1, 0, 0, 0, 1, 4, 1, 0x60, 0, 0, 3, 2, 1, 0, 5, 3, 1, 0, 0,
+      10, 13, 1, 11, 0, 0x41, 0, 0x41, 0, 0x41, 0, 0xfc, 11, 0, 0x0b]))],
     ['a 2D canvas', () => page.canvas && page.canvas.getContext('2d', { alpha: false })],
     ['MessageChannel', () => typeof MessageChannel === 'function'],
     ['fetch', () => typeof fetch === 'function'],
@@ -375,11 +385,13 @@
   }
   state.virtualKey = virtualKey;  // for the key table's test
   const keys = [];
-  function press(vk) {
+  // A held key's repeats are marked (host.hpp's host_key_repeat): a seek
+  // never queues another behind it.
+  function press(vk, repeat) {
     if (vk === 53) rate = 50;
     if (vk === 54) rate = 100;
     showRate();
-    if (state.state === 'running') keys.push(vk);
+    if (state.state === 'running') keys.push(repeat ? vk | 0x10000 : vk);
   }
   // The page's own keys, as the window's: they never reach the show.
   function ownKey(e) {
@@ -405,8 +417,9 @@
     const vk = virtualKey(e);
     if (!vk) return;
     e.preventDefault();
+    state.keyMs = performance.now();
     startSound();
-    press(vk);
+    press(vk, e.repeat);
   });
   // Browsers allow sound from a click, a key or the end of a tap (not its
   // start): the first of them starts it.
@@ -489,12 +502,24 @@
     if (sound.ctx) playLoop();
   }
 
+  // A zero-terminated string of the module's.
+  function text(ptr) {
+    const b = bytes();
+    let end = ptr;
+    while (b[end]) ++end;
+    return new TextDecoder().decode(b.slice(ptr, end));
+  }
+
   const host = {
     async_area(ptr, size) { area = ptr; areaSize = size; },
     present(ptr, w, h, number) {
       if (rewound()) return;
       draw(ptr, w, h);
       ++state.presentations;
+      if (state.presentations > 1 && number !== state.presentation + 1) {
+        state.jumps.push({ from: state.presentation, to: number, ms: performance.now(), keyMs: state.keyMs });
+        if (state.jumps.length > 8) state.jumps.shift();
+      }
       state.presentation = number;
       if (!state.first) state.first = number;
       suspend(nextTurn);
@@ -512,7 +537,9 @@
       suspend(nextTurn);
     },
     now: () => performance.now(),
-    busy_ms: () => state.busyMs + (performance.now() - sliceStart),
+    // The canvas is the page's work, not the module's: the deterministic
+    // mode's progress pictures come every 100 ms, however long its hashing.
+    busy_ms: () => state.busyMs + (performance.now() - sliceStart) - state.canvasMs,
     next_key: () => keys.shift() || 0,
     pointer(out) {
       const r = page.canvas.getBoundingClientRect();
@@ -544,19 +571,12 @@
     },
     sound_stop() { stopSound(); },
     notice(kind, ptr, presentation) {
-      const b = bytes();
-      let end = ptr;
-      while (b[end]) ++end;
-      showNote(new TextDecoder().decode(b.slice(ptr, end)));
+      showNote(text(ptr));
       // A pause or where a seek landed: the address is that moment's.
       if (kind === 1 || kind === 2) follow(presentation);
     },
-    report(ptr) {
-      const b = bytes();
-      let end = ptr;
-      while (b[end]) ++end;
-      page.report.textContent = new TextDecoder().decode(b.slice(ptr, end));
-    },
+    report(ptr) { page.report.textContent = text(ptr); },
+    status(ptr) { state.seeking = page.status.textContent = text(ptr); },
   };
 
   async function start() {

@@ -21,6 +21,7 @@
 
 #include "backends/osd.hpp"
 #include "backends/viewport.hpp"
+#include "backends/win32/screensaver_win32.hpp"
 #include "backends/win32/sound_player.hpp"
 #include "platform/backend.hpp"
 #include "platform/keyboard.hpp"
@@ -53,8 +54,9 @@ class Win32Backend final : public Backend {
   // Registers the class and makes the window, hidden until its first
   // sizing; false with one line when Windows has no window for us.
   bool init(const PlatformOptions& o) {
-    mute_ = o.mute;
-    osd_on_ = !o.no_osd;
+    saver_on_ = o.screensaver != Screensaver::none;
+    mute_ = o.mute || (saver_on_ && !o.sound);  // a screensaver is silent unless asked to play
+    osd_on_ = !o.no_osd && !saver_on_;
     scale_ = o.scale;
     fullscreen_ = o.fullscreen;
     instance_ = GetModuleHandleA(nullptr);
@@ -73,8 +75,12 @@ class Win32Backend final : public Backend {
     wc.lpszClassName = class_name;
     if (!RegisterClassExA(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return fail("RegisterClassEx");
     the_backend = this;
-    window_ = CreateWindowExA(0, class_name, "ZANTRIVO", WS_OVERLAPPEDWINDOW, 0, 0, 256, 256, nullptr,
-                              nullptr, instance_, nullptr);
+    if (saver_on_) {
+      if (!(window_ = saver_.create(instance_, class_name, o))) return false;
+    } else {
+      window_ = CreateWindowExA(0, class_name, "ZANTRIVO", WS_OVERLAPPEDWINDOW, 0, 0, 256, 256, nullptr,
+                                nullptr, instance_, nullptr);
+    }
     if (!window_) return fail("CreateWindowEx");
     dc_ = GetDC(window_);
     // Sleep's steps follow the timer's resolution: 1 ms, not 10 to 16, so
@@ -103,6 +109,10 @@ class Win32Backend final : public Backend {
     }
     if (!shown_) {
       shown_ = true;
+      if (saver_on_) {  // the screensaver's window has its place already
+        ShowWindow(window_, SW_SHOW);
+        return true;
+      }
       if (!fullscreen_) fit_scale();
       if (fullscreen_) {
         fullscreen_ = false;
@@ -112,7 +122,7 @@ class Win32Backend final : public Backend {
       }
     }
     // Fullscreen owns the window's size; the snap-back waits for its end.
-    if (!fullscreen_) place_centred();
+    if (!fullscreen_ && !saver_on_) place_centred();
     return true;
   }
 
@@ -131,7 +141,6 @@ class Win32Backend final : public Backend {
       }
     }
     pictured_ = true;
-    presented_since_poll_ = true;
     draw(dc_);
     sound_.hand_over();
   }
@@ -139,23 +148,31 @@ class Win32Backend final : public Backend {
   bool poll_event(BackendEvent& event) override {
     // A paused show presents nothing: a note that comes or fades is drawn here.
     if (pictured_ && osd_.changed(timeGetTime())) draw(dc_);
-    if (take(event) || pump(event)) return true;
-    // Two empty pumps with no presentation between them come from the
-    // pause loop: there the second waits a little for the next message
-    // instead of spinning. A frame's own pump never waits, nor does the
-    // one the run makes again after F12's event.
-    const bool idle = !presented_since_poll_;
-    presented_since_poll_ = false;
-    if (!idle) return false;
+    if (saver_on_ && saver_.host_gone()) queue(BackendEvent::close);
+    return take(event) || pump(event);
+  }
+
+  // A message wakes the wait at once; what played meanwhile goes to the
+  // captures first.
+  void wait_event(uint32_t ms) override {
     sound_.hand_over();
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, idle_wait_ms, QS_ALLINPUT);
-    return pump(event);
+    if (events_.empty()) MsgWaitForMultipleObjects(0, nullptr, FALSE, DWORD(ms), QS_ALLINPUT);
+  }
+
+  void set_status(const std::string& text) override {
+    if (!window_ || text == status_) return;
+    status_ = text;
+    SetWindowTextA(window_, text.empty() ? class_name : ("ZANTRIVO: " + text).c_str());
   }
 
   uint32_t ticks_ms() override { return timeGetTime(); }
   void sleep_ms(uint32_t ms) override { Sleep(ms); }
 
   bool cursor_pos(int32_t& sx, int32_t& sy, int32_t& x, int32_t& y) override {
+    if (saver_on_ && window_) {  // the show's own pointer stays off the picture, as headless
+      sx = sy = x = y = -100;
+      return true;
+    }
     POINT p{};
     if (!window_ || !GetCursorPos(&p)) return false;
     sx = p.x;
@@ -164,7 +181,9 @@ class Win32Backend final : public Backend {
     viewport_to_picture(view(), p.x, p.y, x, y);
     return true;
   }
-  void hide_cursor() override { ShowCursor(FALSE); }
+  void hide_cursor() override {
+    if (!saver_on_ || saver_.full_screen()) ShowCursor(FALSE);  // the preview box's cursor is its owner's
+  }
 
   bool sound_open() override {
     sounding_ = !mute_ && sound_.open();
@@ -173,9 +192,9 @@ class Win32Backend final : public Backend {
   void sound_lock() override {}
   void sound_unlock() override { sound_.settle(); }
   void sound_loop(const int16_t* samples, int32_t count) override { sound_.loop(samples, count); }
-  // PlaySoundA plays a wave image from its first sample: after a seek the
-  // bar starts over rather than at the sample a full run would be at.
-  void sound_loop_from(const int16_t* samples, int32_t count, int32_t) override { sound_.loop(samples, count); }
+  void sound_loop_from(const int16_t* samples, int32_t count, int32_t first) override {
+    sound_.loop(samples, count, first);
+  }
   void sound_stop() override { sound_.stop(); }
 
   void notice(const BackendNotice& n) override {
@@ -199,6 +218,12 @@ class Win32Backend final : public Backend {
   // The window procedure's work, on the main thread inside the pump (or
   // inside the calls that send messages: creation, moves, ShowWindow).
   LRESULT message(HWND hwnd, UINT msg, WPARAM wparam, LPARAM lparam) {
+    LRESULT answer = 0;
+    bool user_back = false;
+    if (saver_on_ && saver_.message(msg, wparam, answer, user_back)) {
+      if (user_back) queue(BackendEvent::close);
+      return answer;
+    }
     switch (msg) {
       case WM_CLOSE:
         // The show's way out closes the window, with the captures done.
@@ -227,7 +252,7 @@ class Win32Backend final : public Backend {
       }
       case WM_KEYDOWN:
         if (own_key(wparam, lparam)) return 0;
-        queue(BackendEvent::key_down, show_key(wparam));
+        queue(BackendEvent::key_down, show_key(wparam), repeat(lparam));
         break;
       case WM_SYSKEYDOWN:
         // Alt+Enter; Alt+F4 and the rest go on to Windows.
@@ -254,12 +279,13 @@ class Win32Backend final : public Backend {
     return false;
   }
 
-  void queue(BackendEvent::Kind kind, int32_t vk = 0) {
+  void queue(BackendEvent::Kind kind, int32_t vk = 0, bool repeated = false) {
     // Resizes come in runs while a border is dragged: one snap-back is enough.
     if (kind == BackendEvent::resized && !events_.empty() && events_.back().kind == kind) return;
     BackendEvent e;
     e.kind = kind;
     e.vk = vk;
+    e.repeat = repeated;
     events_.push_back(e);
   }
 
@@ -411,30 +437,43 @@ class Win32Backend final : public Backend {
   }
 
   // The picture, whole-pixel scaled and centred, with black around it;
-  // black alone before the first frame.
+  // black alone before the first frame. The screensaver puts it on each
+  // monitor.
   void draw(HDC dc) {
     if (!window_ || !dc) return;
     RECT c{};
     GetClientRect(window_, &c);
-    const int cw = c.right - c.left, ch = c.bottom - c.top;
-    HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
     if (!pictured_) {
-      FillRect(dc, &c, black);
+      FillRect(dc, &c, HBRUSH(GetStockObject(BLACK_BRUSH)));
       return;
     }
-    const Viewport v = view();
+    if (saver_on_) {
+      saver_.areas(window_, areas_);
+      for (const RECT& area : areas_) draw_in(dc, area);
+    } else {
+      draw_in(dc, c);
+    }
+    GdiFlush();
+  }
+  void draw_in(HDC dc, const RECT& area) {
+    const int cw = area.right - area.left, ch = area.bottom - area.top;
+    HBRUSH black = HBRUSH(GetStockObject(BLACK_BRUSH));
+    const Viewport v = viewport_fit(cw, ch, pic_w_, pic_h_);
     const int pw = pic_w_ * v.scale, ph = pic_h_ * v.scale;
     if (v.scale == 1 && pw == cw && ph == ch) {
-      SetDIBitsToDevice(dc, 0, 0, DWORD(pic_w_), DWORD(pic_h_), 0, 0, 0, UINT(pic_h_), bgr_.data(), &info_,
-                        DIB_RGB_COLORS);
+      SetDIBitsToDevice(dc, area.left, area.top, DWORD(pic_w_), DWORD(pic_h_), 0, 0, 0, UINT(pic_h_), bgr_.data(),
+                        &info_, DIB_RGB_COLORS);
     } else {
       // The bands around the picture, then the picture: nothing is drawn twice.
       const RECT bands[4] = {{0, 0, cw, v.y}, {0, v.y + ph, cw, ch}, {0, v.y, v.x, v.y + ph},
                              {v.x + pw, v.y, cw, v.y + ph}};
-      for (const RECT& b : bands)
+      for (RECT b : bands) {
+        OffsetRect(&b, area.left, area.top);
         if (b.right > b.left && b.bottom > b.top) FillRect(dc, &b, black);
+      }
       SetStretchBltMode(dc, COLORONCOLOR);
-      StretchDIBits(dc, v.x, v.y, pw, ph, 0, 0, pic_w_, pic_h_, bgr_.data(), &info_, DIB_RGB_COLORS, SRCCOPY);
+      StretchDIBits(dc, area.left + v.x, area.top + v.y, pw, ph, 0, 0, pic_w_, pic_h_, bgr_.data(), &info_,
+                    DIB_RGB_COLORS, SRCCOPY);
     }
     draw_osd(dc, cw, ch);
     GdiFlush();
@@ -501,6 +540,9 @@ class Win32Backend final : public Backend {
   bool mute_ = false;
   int32_t scale_ = 1;
   bool fullscreen_ = false;
+  bool saver_on_ = false;  // zantrivo.scr /s or /p
+  ScreensaverWindow saver_;
+  std::vector<RECT> areas_;  // where the screensaver's pictures go
   bool shown_ = false;
   bool sizing_ = false;  // inside our own moves: their WM_SIZE is no snap-back
   int32_t pic_w_ = 0, pic_h_ = 0;
@@ -508,10 +550,7 @@ class Win32Backend final : public Backend {
   std::vector<uint8_t> bgr_;  // the conversion buffer, bottom-up BGR
   bool pictured_ = false;     // bgr_ holds a presented frame
   std::deque<BackendEvent> events_;
-  bool presented_since_poll_ = true;
-  // One frame's time: a key or a close wakes the wait at once, and a
-  // console event is seen within it.
-  static constexpr DWORD idle_wait_ms = 20;
+  std::string status_;  // the title's text after the name
   SoundPlayer sound_;
   bool sounding_ = false;  // the device opened
   Osd osd_;

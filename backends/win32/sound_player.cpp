@@ -25,13 +25,13 @@ bool SoundPlayer::open() {
   return true;
 }
 
-void SoundPlayer::loop(const int16_t* samples, int32_t count) {
+void SoundPlayer::loop(const int16_t* samples, int32_t count, int32_t first) {
   stop_pending_ = false;
   if (!open_ || !samples || count <= 0) return;
   hand_over();  // the old loop up to now
   shown_.assign(samples, samples + count);
   count_ = count;
-  play(0);
+  play(first < 0 || first >= count ? 0 : first);
 }
 
 bool SoundPlayer::play(int32_t offset) {

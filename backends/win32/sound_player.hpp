@@ -19,8 +19,11 @@ class SoundPlayer {
  public:
   // False after one warning line when there is no wave output device.
   bool open();
-  // Loops `count` samples from the first; copied, so they may change after.
-  void loop(const int16_t* samples, int32_t count);
+  // Loops `count` samples from samples[first] (out of range: the first);
+  // copied, so they may change after. A loop started part way is the same
+  // sound as the samples turned round to begin there, which is what the
+  // image holds: PlaySoundA itself starts only at an image's beginning.
+  void loop(const int16_t* samples, int32_t count, int32_t first = 0);
   // Stops at the next settle() unless a loop follows before it.
   void stop();
   void settle();

@@ -23,10 +23,14 @@ ZANTRIVO_HOST(progress) void host_progress(int32_t presentations, const uint32_t
                                             int32_t h);
 // performance.now(): milliseconds since the page began, with fractions.
 ZANTRIVO_HOST(now) double host_now();
-// Milliseconds the module has run so far, the browser's turns left out.
+// Milliseconds the module has run so far, the browser's turns and the
+// canvas drawing left out.
 ZANTRIVO_HOST(busy_ms) double host_busy_ms();
-// The oldest key press not yet taken, as a virtual-key code; 0 when none.
+// The oldest key press not yet taken, as a virtual-key code, with
+// host_key_repeat set for the browser's auto-repeat of a held key; 0 when
+// none.
 ZANTRIVO_HOST(next_key) int32_t host_next_key();
+inline constexpr int32_t host_key_repeat = 0x10000;
 // The pointer: screen x, y and the picture pixel under it, or -100 for
 // all four while it is not over the page. Always 1.
 ZANTRIVO_HOST(pointer) int32_t host_pointer(int32_t* out4);
@@ -45,4 +49,7 @@ ZANTRIVO_HOST(report) void host_report(const char* text);
 // shows the note over the canvas and keeps its address at a paused or
 // landed presentation.
 ZANTRIVO_HOST(notice) void host_notice(int32_t kind, const char* text, int32_t presentation);
+// The line under the picture that says what the show is doing when it is
+// not showing (a long seek's progress); empty: none.
+ZANTRIVO_HOST(status) void host_status(const char* text);
 }

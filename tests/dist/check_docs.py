@@ -70,7 +70,7 @@ for line in help_keys.splitlines():
 # A value for each option that takes one, as a run would give it.
 SAMPLE = {"--frames": "5", "--start": "2", "--start-scene": "2", "--dump-frames": "d", "--keys": "1:a",
           "--wav": "w.wav", "--pointer": "1,1", "--record": "x.mp4", "--screenshot-at": "3",
-          "--screenshot-dir": "s", "--scale": "2"}
+          "--screenshot-dir": "s", "--scale": "2", "--window-id": "0x1"}
 with tempfile.TemporaryDirectory() as scratch:
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
 

@@ -54,3 +54,19 @@ man_page_ok() {
   LC_ALL=C MANWIDTH=80 man -l "$page" 2>/dev/null > "$tmp/man.txt"
   python3 "$here/check_docs.py" "$tmp/man.txt" "$src/README.md" "$bin_for_help" || fail "$label: the manual page"
 }
+
+# saver_config_ok XML BIN LABEL: xscreensaver's description of the display
+# mode parses, names the program (the mode's file name) and its label, runs
+# it with --root, and every option it can add is one BIN --help lists.
+saver_config_ok() {
+  local xml=$1 bin=$2 label=$3 arg
+  xmllint --noout "$xml" 2>"$tmp/xmllint.log" || fail "$label: xmllint $xml: $(cat "$tmp/xmllint.log")"
+  [ "$(xmllint --xpath 'string(/screensaver/@name)' "$xml")" = zantrivo ] || fail "$label: the mode is not named zantrivo"
+  [ "$(xmllint --xpath 'string(/screensaver/@_label)' "$xml")" = Zantrivo ] || fail "$label: the mode is not labelled Zantrivo"
+  [ "$(xmllint --xpath 'string(/screensaver/command/@arg)' "$xml")" = --root ] || fail "$label: the mode's command is not --root"
+  [ -n "$(xmllint --xpath 'normalize-space(/screensaver/_description)' "$xml")" ] || fail "$label: the mode has no description"
+  "$bin" --help >"$tmp/help.txt" || fail "$label: $bin --help"
+  for arg in $(xmllint --xpath '//@arg | //@arg-set' "$xml" | sed 's/^ *[a-z-]*="\([^"]*\)"$/\1/'); do
+    grep -q -- "^  $arg " "$tmp/help.txt" || fail "$label: the mode's option $arg is not the program's"
+  done
+}

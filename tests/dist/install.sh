@@ -2,7 +2,9 @@
 # make install into a scratch DESTDIR, at the default prefix and another:
 # exactly the files of an installed program, the installed show gives the
 # golden pictures, its icons are make_icon's, the desktop entry, metainfo
-# and manual page pass their validators; make uninstall takes it all away.
+# and manual page pass their validators, the xscreensaver mode is where
+# Debian's xscreensaver looks (whatever the prefix) and leads to the
+# program; make uninstall takes it all away.
 #   tests/dist/install.sh BUILD
 set -u
 build=$(cd "${1:?usage: install.sh BUILD}" && pwd)
@@ -23,6 +25,9 @@ expected() {
   echo "share/metainfo/$id.metainfo.xml"
 }
 expected | sort > "$tmp/expected"
+# xscreensaver's own folders, outside the prefix.
+modes=usr/libexec/xscreensaver config=usr/share/xscreensaver/config
+printf '%s\n' "$modes/zantrivo" "$config/zantrivo.xml" > "$tmp/outside"
 
 for prefix in /usr/local /opt/zantrivo; do
   root=$tmp/root
@@ -32,7 +37,8 @@ for prefix in /usr/local /opt/zantrivo; do
   [ -d "$root$prefix" ] || fail "nothing under $prefix"
   (cd "$root$prefix" && find . -type f -o -type l | sed 's|^\./||' | sort) > "$tmp/installed"
   diff "$tmp/expected" "$tmp/installed" >"$tmp/diff" || fail "$prefix: installed files differ (< wanted, > found): $(cat "$tmp/diff")"
-  [ "$(find "$root" -type f | wc -l)" -eq "$(wc -l < "$tmp/expected")" ] || fail "$prefix: files outside the prefix"
+  (cd "$root" && find . -path "./${prefix#/}" -prune -o \( -type f -o -type l \) -print | sed 's|^\./||' | sort) > "$tmp/beside"
+  diff "$tmp/outside" "$tmp/beside" >"$tmp/diff" || fail "$prefix: files outside the prefix differ (< wanted, > found): $(cat "$tmp/diff")"
 
   p=$root$prefix
   [ -x "$p/bin/zantrivo" ] || fail "$prefix: bin/zantrivo is not executable"
@@ -58,6 +64,14 @@ for prefix in /usr/local /opt/zantrivo; do
   # No web site: AppStream's screenshots and home page would be addresses
   # that lead nowhere.
   ! grep -nE '\.example\b|https?://|<screenshots?|<url ' "$metainfo" || fail "$prefix: metainfo names a web address"
+
+  # The mode: a relative link, which holds in the staged tree as it will
+  # once installed, to this prefix's program; its description.
+  [ -L "$root/$modes/zantrivo" ] || fail "$prefix: $modes/zantrivo is not a link"
+  [ "$(realpath "$root/$modes/zantrivo")" = "$p/bin/zantrivo" ] ||
+    fail "$prefix: $modes/zantrivo leads to $(readlink "$root/$modes/zantrivo"), not $prefix/bin/zantrivo"
+  [ "$("$root/$modes/zantrivo" --version)" = "zantrivo $version" ] || fail "$prefix: the mode's --version"
+  saver_config_ok "$root/$config/zantrivo.xml" "$p/bin/zantrivo" "$prefix"
 
   bin_for_help=$p/bin/zantrivo man_page_ok "$p/share/man/man6/zantrivo.6" "$prefix"
   # man finds the page through the prefix, as it would once installed.

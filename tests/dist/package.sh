@@ -24,6 +24,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 # ffmpeg serves --record alone: a plain install must not pull it in.
 [ "$(field Suggests)" = ffmpeg ] || fail "Suggests: $(field Suggests)"
 [ -z "$(field Recommends)" ] || fail "Recommends: $(field Recommends), which apt installs by default"
+[ "$(field Enhances)" = xscreensaver ] || fail "Enhances: $(field Enhances)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 # The project has no web site and no address: the package names none that
 # is not so (a placeholder domain, a home page).
@@ -42,6 +43,7 @@ grep -q '^ *[0-9]* bytes, *[0-9]* lines *md5sums' "$tmp/info" || fail "no md5sum
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort > "$tmp/files"
 {
   echo usr/games/zantrivo
+  echo usr/libexec/xscreensaver/zantrivo
   echo usr/share/applications/zantrivo.desktop
   echo usr/share/doc/zantrivo/README.md
   echo usr/share/doc/zantrivo/changelog.gz
@@ -49,6 +51,7 @@ dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./||' | sort > "$tmp
   for size in 16 22 24 32 48 64 128 256; do echo "usr/share/icons/hicolor/${size}x${size}/apps/zantrivo.png"; done
   echo usr/share/man/man6/zantrivo.6.gz
   echo usr/share/metainfo/org.zantrivo.zantrivo.metainfo.xml
+  echo usr/share/xscreensaver/config/zantrivo.xml
 } | sort > "$tmp/expected"
 diff "$tmp/expected" "$tmp/files" > "$tmp/diff" || fail "the package's files differ (< wanted, > found): $(cat "$tmp/diff")"
 
@@ -58,6 +61,12 @@ needed=$(readelf -d "$root/usr/games/zantrivo" | sed -n 's/.*(NEEDED).*\[\(.*\)\
 [[ " $needed" != *" libstdc++"* && " $needed" != *" libgcc_s"* ]] || fail "the program loads the C++ run-time: $needed"
 [ "$("$root/usr/games/zantrivo" --version)" = "zantrivo $version" ] || fail "the unpacked program's --version"
 runs_golden "$root/usr/games/zantrivo" "the unpacked show"
+# xscreensaver's mode: a link where it looks, relative within /usr as
+# Debian's policy asks, to the program in /usr/games.
+[ "$(readlink "$root/usr/libexec/xscreensaver/zantrivo")" = ../../games/zantrivo ] ||
+  fail "the xscreensaver mode leads to $(readlink "$root/usr/libexec/xscreensaver/zantrivo")"
+[ "$("$root/usr/libexec/xscreensaver/zantrivo" --version)" = "zantrivo $version" ] || fail "the mode's --version"
+saver_config_ok "$root/usr/share/xscreensaver/config/zantrivo.xml" "$root/usr/games/zantrivo" "package"
 same_icons "$root/usr/share/icons/hicolor" "package"
 desktop=$root/usr/share/applications/zantrivo.desktop
 out=$(desktop-file-validate "$desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"

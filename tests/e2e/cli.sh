@@ -37,6 +37,8 @@ done <<'END'
 --record x.mp4 --unpaced|--unpaced needs a window: not with --record
 --headless --quiet --frames 3|--quiet is for recordings: not without --record
 --quiet|--quiet is for recordings: not without --record
+--headless --start 400 --keys 300:p --frames 500 --wav x.wav|cannot reach --start 400: the keys pause the show at presentation 301
+--start 400 --keys 300:p --frames 500|cannot reach --start 400: the keys pause the show at presentation 301
 END
 [ -z "$(ls -A "$tmp0")" ] || fail "a refused run left: $(ls -A "$tmp0")"
 
@@ -45,6 +47,15 @@ err=$(cd "$tmp0" && "$bin" --headless --frames 3 --screenshot-at 2,5 2>&1 >/dev/
 [ $rc -eq 0 ] && [ "$err" = "zantrivo: warning: no screenshot of presentation 5: the run ended after 3" ] ||
   fail "--screenshot-at past --frames: status $rc, said: $err"
 [ "$(ls "$tmp0")" = zantrivo-00002.png ] || fail "--screenshot-at past --frames wrote: $(ls "$tmp0")"
+rm -f "$tmp0"/*
+# One that a seek passes over unseen: one warning line too.
+err=$(cd "$tmp0" && "$bin" --headless --mute --frames $((scene2_first + 2)) --keys 300:right \
+  --screenshot-at 2,500,$((scene2_first + 1)),$((scene2_first + 5)) 2>&1 >/dev/null); rc=$?
+[ $rc -eq 0 ] && [ "$err" = "zantrivo: warning: no screenshot of presentation 500: a seek passed over it unseen
+zantrivo: warning: no screenshot of presentation $((scene2_first + 5)): the run ended after $((scene2_first + 2))" ] ||
+  fail "--screenshot-at passed over by Right: status $rc, said: $err"
+[ "$(ls "$tmp0" | tr '\n' ' ')" = "zantrivo-00002.png zantrivo-0$((scene2_first + 1)).png " ] ||
+  fail "--screenshot-at passed over by Right wrote: $(ls "$tmp0")"
 rm -rf "$tmp0"
 
 # No display: one line that points at --headless, status 2.

@@ -151,6 +151,18 @@ wait_for() {
   done
 }
 
+# part_of PID: the temporary (.zantrivo-XXXXXX.part) an output of the run
+# PID is written under: the run holds it open, locked, until it is renamed
+# onto its target. The first one found, if the run has several.
+part_of() {
+  local fd to
+  for fd in /proc/"$1"/fd/*; do
+    to=$(readlink "$fd" 2>/dev/null) || continue
+    case $to in */.zantrivo-*.part) echo "$to"; return 0 ;; esac
+  done
+  return 1
+}
+
 # same_image A B: the two pictures have the same size and pixels.
 same_image() {
   [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]

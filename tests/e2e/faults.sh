@@ -2,8 +2,10 @@
 # Faults found by trying to break the program: bad visuals, closed
 # descriptors, signals at odd moments and to the whole group, an ffmpeg
 # that hangs, file size and memory limits, outputs that collide, closed
-# pipes, links and FIFOs. Each case: the status, the one line, and what
-# is left on disk. A table at the end runs them all.
+# pipes, links and FIFOs, outputs with nothing in them, names only the
+# final rename would reject, read-only targets, stale temporaries and a
+# headless run's length. Each case: the status, the one line, and what is
+# left on disk. A table at the end runs them all.
 set -u
 bin=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
@@ -20,6 +22,12 @@ trap '[ "$BASHPID" = "$main_shell" ] && eval "$window_exit"' EXIT
 
 asan=no
 ldd "$bin" | grep -q libasan && asan=yes
+# Where the scenes fall, from the scene table (tools/show_numbers.cpp):
+# $record is a headless run's length without --frames.
+numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
+# A start no run reaches before it is signalled: the fast run to it would
+# take days, so every signal below comes before the first presentation.
+far=1000000000000
 
 # The RIFF and data sizes agree with the file's length.
 wav_complete() {
@@ -53,6 +61,21 @@ no_ffmpeg_here() {
 # part_over BYTES: a temporary of ours in the case's folder holds more than
 # BYTES (past a header: sound or encoded frames written).
 part_over() { find . -maxdepth 1 -name '.zantrivo-*.part' -size +"$1"c | grep -q .; }
+# parts N: the case's folder holds N temporaries of ours.
+parts() { [ "$(ls -A | grep -c '^\.zantrivo-.*\.part$')" -eq "$1" ]; }
+# as_user COMMAND...: COMMAND as a normal user: nobody when the checks run
+# as root (whom no file mode stops), else as ourselves.
+as_user() {
+  if [ "$(id -u)" -eq 0 ]; then setpriv --reuid=65534 --regid=65534 --clear-groups "$@"; else "$@"; fi
+}
+# user_folder: the case's folder made fresh, where as_user can write.
+user_folder() {
+  fresh
+  [ "$(id -u)" -eq 0 ] || return 0
+  chmod 711 "$tmp"
+  chmod 777 .
+  as_user test -x "$bin" || fail "as a normal user: cannot run $bin"
+}
 stopped() { [ "$(ps -o stat= -p "$1" | cut -c1)" = T ]; }
 # started PID: the job PID has become the program. A signal before its exec
 # would meet the shell's copy, which may lose it in the exec. Polled without
@@ -391,27 +414,198 @@ case_small() {
     fail "ulimit -n 5, --record: $rc $(cat err)"
 }
 
+# 15. A signal before the first presentation, over a good file: an output
+# with nothing in it is not put in place, and one line says so.
+case_nothing_presented() {
+  fresh
+  local file what args rc
+  while read -r file what; do
+    case $file in
+      *.wav) args="--headless --wav $file" ;;
+      *) args="--record $file --quiet" ;;
+    esac
+    "$bin" $args --frames 60 2>err </dev/null || fail "nothing presented: the good $file: $(cat err)"
+    cp "$file" good
+    "$bin" $args --start $far --frames $far 2>err </dev/null & pid=$!
+    # Its outputs are open once its temporary is there; it seeks on.
+    wait_for 600 parts 1 || fail "nothing presented, $file: no temporary: $(cat err)"
+    kill -TERM "$pid"
+    wait_exit "$pid" 600; rc=$?
+    pid=""
+    [ $rc -eq 143 ] || fail "nothing presented, $file: status $rc: $(cat err)"
+    one_line err "no $what written to $file: nothing was presented" || fail "nothing presented, $file: said: $(cat err)"
+    cmp -s "$file" good || fail "nothing presented: $file was replaced"
+    no_temporaries . || fail "nothing presented, $file: left $(ls -A)"
+    echo "ok: nothing presented: $(cat err): $rc"
+  done <<'EOF'
+good.wav WAV file
+good.mkv video
+good.mp4 video
+good.webm video
+good.flac video
+good.ogg video
+good.opus video
+EOF
+}
+
+# 16. Names only the final rename would reject are judged before anything
+# runs: one line, status 2, nothing made, the target as it was. A name
+# too long for its folder; as a normal user, another owner's file in a
+# folder with the sticky bit (the system's temporary folder is one), named
+# as each kind of output (writable by all: the sticky rule alone refuses).
+case_unreplaceable() {
+  user_folder
+  local long args line rc
+  long=$(printf 'a%.0s' $(seq 256))
+  while IFS='|' read -r args line; do
+    as_user "$bin" --frames 5 $args 2>err; rc=$?
+    [ $rc -eq 2 ] || fail "'$args': status $rc: $(cat err)"
+    one_line err "$line: File name too long" || fail "'$args': said: $(cat err)"
+    [ -z "$(ls -A | grep -v '^err$')" ] || fail "'$args': left $(ls -A)"
+    echo "ok: $(sed -E 's/a{20,}/a...a/' err): $rc"
+  done <<EOF
+--record $long.mkv --quiet|cannot record: cannot create $long\.mkv
+--headless --wav $long.wav|cannot create WAV file $long\.wav
+EOF
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "faults: SKIP another owner's file in a sticky folder: not root, so no other owner to give one"
+    return 0
+  fi
+  mkdir st
+  chmod 1777 st
+  "$bin" --headless --frames 5 --wav st/w.wav --dump-frames st --screenshot-at 3 --screenshot-dir st || fail "root's files"
+  chmod 666 st/*
+  find st -type f -exec md5sum {} + | sort > sums
+  while IFS='|' read -r args line; do
+    as_user "$bin" --headless --frames 5 $args 2>err; rc=$?
+    [ $rc -eq 2 ] || fail "another owner's, '$args': status $rc: $(cat err)"
+    one_line err "$line: Operation not permitted" || fail "another owner's, '$args': said: $(cat err)"
+    [ "$(find st -type f -exec md5sum {} + | sort)" = "$(cat sums)" ] || fail "another owner's, '$args': st changed"
+    echo "ok: $(cat err): $rc"
+  done <<'EOF'
+--wav st/w.wav|cannot create WAV file st/w\.wav
+--dump-frames st|cannot write frame dump st/frame-00001\.ppm
+--screenshot-at 3 --screenshot-dir st|cannot write screenshot st/zantrivo-00003\.png
+EOF
+}
+
+# 17. A read-only target in a writable folder, as a normal user: refused
+# at the start as cp refuses it, the file as it was. Root replaces it, as
+# cp does, and the file keeps its mode and owner.
+case_read_only() {
+  user_folder
+  local rc
+  as_user "$bin" --headless --frames 5 --wav ro.wav || fail "read-only: the first run"
+  chmod 444 ro.wav
+  cp -p ro.wav good
+  as_user cp good ro.wav 2>cp.err && fail "read-only: cp replaced it"
+  grep -q "Permission denied" cp.err || fail "read-only: cp said $(cat cp.err)"
+  as_user "$bin" --headless --frames 9 --wav ro.wav 2>err; rc=$?
+  [ $rc -eq 2 ] || fail "read-only: status $rc: $(cat err)"
+  one_line err "cannot create WAV file ro\.wav: Permission denied" || fail "read-only: said: $(cat err)"
+  cmp -s ro.wav good && [ "$(stat -c %a ro.wav)" = 444 ] || fail "read-only: ro.wav changed"
+  no_temporaries . || fail "read-only: left $(ls -A)"
+  echo "ok: read-only: $(cat err): $rc"
+  [ "$(id -u)" -eq 0 ] || return 0
+  "$bin" --headless --frames 9 --wav ro.wav || fail "read-only, root: status $?"
+  wav_complete ro.wav && [ "$(stat -c '%a %U' ro.wav)" = "444 nobody" ] ||
+    fail "read-only, root: now $(stat -c '%a %U %s' ro.wav)"
+  no_temporaries . || fail "read-only, root: left $(ls -A)"
+}
+
+# 18. Stale temporaries: runs killed outright leave theirs (among them the
+# old names of runs that were PID 1 in a container). The next run blocks
+# on none, and removes those of our program that no live run holds: not
+# a live run's, nor another owner's.
+case_stale_temporaries() {
+  fresh
+  local live killed rc i others=0
+  "$bin" --headless --start $far --frames $far --wav live.wav 2>live.err & live=$!
+  wait_for 600 parts 1 || fail "stale: the live run made no temporary"
+  "$bin" --headless --start $far --frames $far --wav killed.wav 2>/dev/null & killed=$!
+  wait_for 600 parts 2 || fail "stale: the killed run made no temporary"
+  kill -KILL "$killed"
+  wait "$killed" 2>/dev/null
+  for i in $(seq 0 99); do : > ".zantrivo-1-$i.part"; done
+  if [ "$(id -u)" -eq 0 ]; then
+    : > .zantrivo-other.part
+    chown 65534 .zantrivo-other.part
+    others=1
+  fi
+  parts $((102 + others)) || fail "stale: made $(ls -A | tr '\n' ' ')"
+  "$bin" --headless --frames 10 --wav w.wav 2>err; rc=$?
+  [ $rc -eq 0 ] && [ ! -s err ] && wav_complete w.wav || fail "stale: status $rc: $(cat err)"
+  # The live run's temporary, and another owner's, are all that stay.
+  parts $((1 + others)) || fail "stale: left $(ls -A | grep '^\.zantrivo' | head -n 5 | tr '\n' ' ')"
+  pid=$live
+  alive_here "$live" || fail "stale: the live run ended: $(cat live.err)"
+  kill -TERM "$live"
+  wait_exit "$live" 600; rc=$?
+  pid=""
+  [ $rc -eq 143 ] && one_line live.err "no WAV file written to live\.wav: nothing was presented" ||
+    fail "stale: the live run: status $rc, said $(cat live.err)"
+  parts "$others" || fail "stale: left $(ls -A | grep '^\.zantrivo' | tr '\n' ' ')"
+  echo "ok: stale: 101 stale temporaries removed, a live run's kept$([ $others = 1 ] && echo ", and another owner's")"
+}
+
+# 19. A headless run without --frames plays the start-up and one cycle, as
+# a recording does; --forever goes on past them, until a signal.
+case_headless_length() {
+  fresh
+  local rc last
+  "$bin" --headless --wav w.wav 2>err || fail "headless length: status $?: $(cat err)"
+  wav_complete w.wav && [ "$(stat -c %s w.wav)" -eq $((record * 882 * 2 + 44)) ] ||
+    fail "headless length: $(stat -c %s w.wav) bytes of WAV for $record presentations"
+  "$bin" --headless --start $((record - 1)) --dump-frames dd 2>err || fail "headless length, dump: $(cat err)"
+  [ "$(ls dd | tr '\n' ' ')" = "$(printf 'frame-%05d.ppm ' $((record - 1)) "$record")" ] ||
+    fail "headless length: dumped $(ls dd | tr '\n' ' ')"
+  last=ff/$(printf 'frame-%05d.ppm' $((record + 2)))
+  "$bin" --headless --forever --start "$record" --dump-frames ff 2>err & pid=$!
+  wait_for 600 test -e "$last" || fail "--forever: no $last: $(cat err)"
+  kill -TERM "$pid"
+  wait_exit "$pid" 600; rc=$?
+  pid=""
+  [ $rc -eq 143 ] && [ ! -s err ] || fail "--forever: status $rc: $(cat err)"
+  echo "ok: headless length: $record presentations; --forever past them"
+}
+
 # A SIGKILL at a random moment leaves no final-named file that is not
-# whole, for every output; a later run does not trip over the rest.
+# whole, for every output, and none that replaced a good file with less:
+# each output's good file is in place before the run (the bytes a whole
+# run writes; for the video, a shorter one), and after the kill it is that
+# file or the run's whole output. A later run does not trip over the
+# rest, and removes the temporaries the kills left.
 case_sigkill() {
   fresh
-  local i args
+  local i args f
+  mkdir good
+  (cd good && "$bin" --headless --frames 4000 --wav w.wav --screenshot-at 120,121,122,123,124,125 &&
+    "$bin" --headless --frames 3 --dump-frames dd && "$bin" --record v.mkv --frames 50 --quiet) ||
+    fail "SIGKILL: the good files"
+  whole_video() {
+    [ "$(ffprobe -v error -count_frames -select_streams v:0 -show_entries stream=nb_read_frames -of csv=p=0 "$1")" = 4000 ]
+  }
   for i in 1 2 3 4 5 6; do
     for args in "--wav w.wav" "--dump-frames dd" "--screenshot-at 120,121,122,123,124,125" "--record v.mkv --quiet"; do
       rm -rf w.wav v.mkv dd zantrivo-*.png
+      cp -r good/. .
       "$bin" --headless --frames 4000 $args 2>/dev/null & pid=$!
       sleep "0.$((RANDOM % 4))$((RANDOM % 10))"  # pacing: the kill at a random moment
       kill -KILL "$pid" 2>/dev/null
       wait "$pid" 2>/dev/null
       pid=""
       # Under its final name only when whole: the run may have ended first.
-      [ ! -e w.wav ] || wav_complete w.wav || fail "SIGKILL: w.wav cut short under its final name"
-      [ ! -e v.mkv ] || fail "SIGKILL: v.mkv under its final name"
-      [ ! -d dd ] || [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGKILL: a dump cut short"
+      wav_complete w.wav && cmp -s w.wav good/w.wav || fail "SIGKILL: w.wav is not the good file"
+      cmp -s v.mkv good/v.mkv || whole_video v.mkv || fail "SIGKILL: v.mkv is neither the good file nor whole"
+      [ -z "$(find dd -name 'frame-*.ppm' ! -size 196639c)" ] || fail "SIGKILL: a dump cut short"
+      for f in good/dd/*; do
+        cmp -s "$f" "dd/${f##*/}" || fail "SIGKILL: dd/${f##*/} is not the good file"
+      done
       for f in zantrivo-*.png; do
         [ -e "$f" ] || continue
         python3 -c "import sys,zlib;d=open(sys.argv[1],'rb').read();assert d.endswith(b'IEND\xaeB\x60\x82')" "$f" ||
           fail "SIGKILL: $f cut short"
+        cmp -s "$f" "good/$f" || fail "SIGKILL: $f is not the good file"
       done
     done
   done
@@ -419,10 +613,12 @@ case_sigkill() {
   wait_for 300 no_ffmpeg_here || fail "SIGKILL: ffmpeg outlived the run"
   "$bin" --headless --frames 130 --wav w.wav --dump-frames dd --screenshot-at 125 || fail "a run after the kills"
   wav_complete w.wav && [ -e zantrivo-00125.png ] || fail "a run after the kills: outputs missing"
+  no_temporaries . && no_temporaries dd || fail "a run after the kills: the kills' temporaries left: $(ls -A . dd | grep '^\.zantrivo')"
 }
 
 cases="visual stderr_closed group_interrupt stuck_ffmpeg file_size_limit collisions closed_pipe early_term
-  early_term_record failed_start hup_quit out_of_memory links fifo small sigkill"
+  early_term_record failed_start hup_quit out_of_memory links fifo small nothing_presented unreplaceable
+  read_only stale_temporaries headless_length sigkill"
 for c in ${FAULT_CASES:-$cases}; do
   "case_$c"
   echo "ok: $c"

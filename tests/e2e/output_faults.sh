@@ -63,21 +63,26 @@ expect() {
 
 # The window has shown a presentation: before the first it is all black,
 # so a lit pixel means one has been drawn (F12 then has a picture to write).
+# colourful: one of scene one, with more than the start-up's three colours:
+# F12 writes the frame on screen at once, and a start-up frame makes a PNG
+# small enough for the 4 KiB a full disk below has left.
 presented() {
   local w
   w=$(xdotool search --name '^ZANTRIVO$' 2>/dev/null | head -n1) && [ -n "$w" ] &&
     import -window "$w" "$tmp/lit.png" 2>/dev/null &&
     [ "$(convert "$tmp/lit.png" -format '%[fx:maxima>0]' info:)" = 1 ]
 }
+colourful() { presented && [ "$(convert "$tmp/lit.png" -format %k info:)" -gt 10 ]; }
 
-# F12 in the window, once it shows a presentation: the line, and the show
-# goes on until Escape, which then ends it with status 1. The waits are
-# for events; their limits only guard against a hang.
+# F12 in the window, once it shows a presentation (or the picture WAIT
+# asks for): the line, and the show goes on until Escape, which then ends
+# it with status 1. The waits are for events; their limits only guard
+# against a hang.
 f12() {
   local dir=$1 line=$2 rc
   "$bin" --mute --screenshot-dir "$dir" 2>"$tmp/err" & pid=$!
   wait_window || fail "F12: no window"
-  wait_for 300 presented || fail "F12 into $dir: nothing presented"
+  wait_for 300 "${3:-presented}" || fail "F12 into $dir: nothing presented"
   press F12
   wait_for 300 grep -q "screenshot" "$tmp/err" || fail "F12 into $dir: nothing said"
   kill -0 "$pid" 2>/dev/null || fail "F12 into $dir: the show ended"
@@ -130,6 +135,6 @@ refill
 expect "cannot write screenshot $full/zantrivo-00150.png: $enospc" "$full" fill -- \
   --headless --mute --frames 200 --screenshot-at 150 --screenshot-dir "$full"
 refill
-f12 "$full" "cannot write screenshot $full/zantrivo-[0-9]{5}.png: $enospc"
+f12 "$full" "cannot write screenshot $full/zantrivo-[0-9]{5}.png: $enospc" colourful
 [ "$(ls -A "$full")" = fill ] || fail "F12 onto a full disk left: $(ls -A "$full" | tr '\n' ' ')"
 echo "output_faults: ok"

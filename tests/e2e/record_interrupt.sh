@@ -37,10 +37,7 @@ done
 # so ffmpeg has encoded frames and written them.
 part_grown() {
   local f
-  for f in .zantrivo-"$1"-*.part; do
-    [ -e "$f" ] && [ "$(stat -c %s "$f" 2>/dev/null || echo 0)" -gt 4096 ] && return 0
-  done
-  return 1
+  f=$(part_of "$1") && [ "$(stat -c %s "$f" 2>/dev/null || echo 0)" -gt 4096 ]
 }
 running() { kill -0 "$1" 2>/dev/null; }
 ended() { ! running "$1"; }

@@ -20,13 +20,10 @@ complete_wav() {
 # captured PID [BYTES]: the run's WAV, still under its temporary name, holds
 # more than BYTES (the header: 44) of sound.
 captured() {
-  local f size
-  for f in "$tmp"/.zantrivo-"$1"-*.part; do
-    size=$(stat -c %s "$f" 2>/dev/null) && [ "$size" -gt "${2:-44}" ] && return 0
-  done
-  return 1
+  local size
+  size=$(part_size "$1") && [ "$size" -gt "${2:-44}" ]
 }
-part_size() { stat -c %s "$tmp"/.zantrivo-"$1"-*.part 2>/dev/null | head -n1; }
+part_size() { local f; f=$(part_of "$1") && stat -c %s "$f" 2>/dev/null; }
 
 # signalled NAME SIGNAL WANT ARGS...: start, wait for sound captured (and,
 # with --keys 5:p, for the pause after presentation 5), signal, check. A

@@ -3,8 +3,10 @@
 # frame of scene two and plays on; 'p' holds a frame there and F12 writes
 # it. The screenshot is exactly the frame of the same number in a headless
 # run, and that number lies in scene two. Then Home goes back to the
-# start-up, and a frame held after it is again the headless one. With and
-# without a window manager.
+# start-up, and a frame held after it is again the headless one. Right
+# held down moves on scene by scene and stops with the key. With and
+# without a window manager. Then a start hours away: the window says so,
+# and Escape, a close and a signal end it.
 set -u
 bin=$1
 . "$(dirname "$0")/common.bash"
@@ -79,6 +81,66 @@ for wm in none openbox; do
   kill -0 "$pid" 2>/dev/null || fail "$wm: the show ended: $(cat "$tmp/err")"
   escape_ends "$wm"
   [ -z "$(own_lines "$tmp/err")" ] || fail "$wm: said: $(cat "$tmp/err")"
+
+  # Right held down: each of the key's repeats moves one scene at most and
+  # none waits behind a seek, so the show is soon a cycle on (the
+  # screenshot of scene three's first frame in the second cycle, written
+  # as the show lands there), and once the key is let go it plays on from
+  # where it stands, the window answering at once: F12 names a frame, and
+  # 'p' then holds one no more than a scene later. That frame is the
+  # headless run's: Right changes nothing but what is seen.
+  far=$((cycle + scene3_first))
+  "$bin" --mute --screenshot-at "1,$far" --screenshot-dir "$shots" >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wait_window || fail "$wm: held Right: no window"
+  wait_presented "$shots" 1 || fail "$wm: held Right: nothing presented"
+  wait_for 300 shot_at_least "$scene1_first" || fail "$wm: held Right: scene one never came"
+  wait_for 300 focused || fail "$wm: held Right: no focus"
+  xdotool keydown Right
+  wait_presented "$shots" "$far" || { xdotool keyup Right; fail "$wm: held Right: presentation $far never came"; }
+  xdotool keyup Right
+  let_go=$(shown) || fail "$wm: held Right: F12 wrote nothing after the key was let go"
+  n=$(hold) || fail "$wm: held Right: 'p' did not hold the show"
+  [ "$n" -ge "$let_go" ] && [ "$n" -le $((let_go + scene5_last - scene5_first + 1 + fade + 500)) ] ||
+    fail "$wm: held Right: let go at $let_go, held at $n: seeks went on after the key"
+  as_headless "$n"
+  echo "ok: $wm: Right held through a cycle, let go at $let_go, held at $n, as headless"
+  stop_show
   stop_wm
 done
+
+# A start so far away that the window would wait for hours: the window
+# opens at once and its title says how far the seek has come, and Escape,
+# the close button and a signal end the run meanwhile.
+seeking_window() {
+  swid=$(xdotool search --onlyvisible --name '^ZANTRIVO: seeking to presentation 999999999: [0-9]+ played, 0 %$' 2>/dev/null | head -n1)
+  [ -n "$swid" ]
+}
+# The title's count goes on.
+played() { xprop -id "$swid" WM_NAME 2>/dev/null | sed -n 's/.*: \([0-9]*\) played.*/\1/p'; }
+moved_on() { [ "$(played)" -gt "$1" ] 2>/dev/null; }
+seeking_focused() {
+  xdotool windowfocus "$swid" 2>/dev/null
+  [ "$(xdotool getwindowfocus 2>/dev/null)" = "$swid" ]
+}
+while read -r way status; do
+  "$bin" --mute --start 999999999 >"$tmp/out" 2>"$tmp/err" & pid=$!
+  wait_for 300 seeking_window || fail "far start: no window saying it is seeking: $(xdotool search --name ZANTRIVO getwindowname 2>&1)"
+  first=$(played)
+  wait_for 300 moved_on "$first" || fail "far start: the title stays at $first played"
+  case $way in
+    escape) wait_for 300 seeking_focused || fail "far start: no focus"; xdotool key Escape ;;
+    close) "$XCTL" close "$swid" ;;
+    signal) kill -TERM "$pid" ;;
+  esac
+  wait_exit "$pid" 300
+  rc=$?
+  [ "$rc" = "$status" ] || fail "far start: $way: status $rc, wanted $status"
+  pid=""
+  [ -z "$(own_lines "$tmp/err")" ] || fail "far start: $way: said: $(cat "$tmp/err")"
+  echo "ok: far start, seeking, ended by $way: status $rc"
+done <<'END'
+escape 0
+close 0
+signal 143
+END
 echo "window_seek: ok"

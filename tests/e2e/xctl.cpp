@@ -9,6 +9,9 @@
 //                          ask for a W x H window, as a drag of its border
 //                          does, and return once the window has had that
 //                          size (status 1 if not within five minutes)
+//   xctl window W H        make a W x H window of another program (white,
+//                          untitled, no input selected but its size), print
+//                          its id once it is mapped, and keep it until killed
 #include <X11/Xlib.h>
 
 #include <sys/select.h>
@@ -70,6 +73,27 @@ int resize(Display* d, Window w, int width, int height) {
   return 1;
 }
 
+// A window as a host program (xscreensaver, a preview box) has it: the
+// show is told its id and draws into it.
+int host_window(Display* d, int width, int height) {
+  const int screen = DefaultScreen(d);
+  const Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 0, 0, unsigned(width), unsigned(height), 0,
+                                       BlackPixel(d, screen), WhitePixel(d, screen));
+  XSelectInput(d, w, StructureNotifyMask);
+  XMapWindow(d, w);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+    if (e.type == MapNotify && e.xmap.window == w) break;
+  }
+  std::printf("%lu\n", w);
+  std::fflush(stdout);
+  for (;;) {
+    XEvent e;
+    XNextEvent(d, &e);
+  }
+}
+
 int warp(Display* d, int x, int y) {
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, x, y);
   return 0;
@@ -82,10 +106,11 @@ int main(int argc, char** argv) {
   const bool is_max = argc == 3 && std::strcmp(argv[1], "maximize") == 0;
   const bool is_restore = argc == 3 && std::strcmp(argv[1], "restore") == 0;
   const bool is_resize = argc == 5 && std::strcmp(argv[1], "resize") == 0;
-  if (!is_close && !is_warp && !is_max && !is_restore && !is_resize) {
+  const bool is_window = argc == 4 && std::strcmp(argv[1], "window") == 0;
+  if (!is_close && !is_warp && !is_max && !is_restore && !is_resize && !is_window) {
     std::fprintf(stderr,
                  "usage: xctl close WINDOW_ID | xctl warp X Y | xctl maximize|restore WINDOW_ID | "
-                 "xctl resize WINDOW_ID W H\n");
+                 "xctl resize WINDOW_ID W H | xctl window W H\n");
     return 2;
   }
   Display* d = XOpenDisplay(nullptr);
@@ -93,6 +118,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "xctl: cannot open display\n");
     return 1;
   }
+  if (is_window) return host_window(d, std::atoi(argv[2]), std::atoi(argv[3]));
   const Window w = argc != 4 ? Window(std::strtoul(argv[2], nullptr, 0)) : 0;
   const int rc = is_resize ? resize(d, w, std::atoi(argv[3]), std::atoi(argv[4]))
                  : is_close ? close_window(d, w)

@@ -38,5 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (k.after_presentation < 0 || k.vk <= 0 || k.vk > 255) std::abort();
   for (int64_t p : o.screenshot_at)
     if (p < 1) std::abort();
+  // An X window id fits the protocol's 32 bits, and only --window-id names one.
+  if ((o.screensaver == Screensaver::x_window) != (o.host_window != 0) || o.host_window > UINT32_MAX) std::abort();
   return 0;
 }

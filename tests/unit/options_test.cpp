@@ -115,7 +115,10 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       // The page's address spells them as parameters: "frames=N", "scene=N".
       const std::string listed =
           std::string("  ") + (build != option_page ? o.name : o.page_name ? o.page_name : o.name + 2);
-      EXPECT_EQ(usage.find(listed) != std::string::npos, ours) << int(build) << " " << o.name;
+      // An entry's head begins its line and ends at its value or its help.
+      const bool entry = usage.find("\n" + listed + " ") != std::string::npos ||
+                         usage.find("\n" + listed + "=") != std::string::npos;
+      EXPECT_EQ(entry, ours) << int(build) << " " << o.name;
       if (!ours && build != option_page) {
         EXPECT_EQ(usage.find(o.name), std::string::npos) << int(build) << " " << o.name;
       }
@@ -134,11 +137,12 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       }
     }
   }
-  // The recorder is the Linux program's alone; so is what --help says of it.
+  // The recorder is the Linux program's alone, and so is what --help says
+  // of it; so are the X windows a screensaver run draws into.
   std::string linux_only;
   for (size_t k = 0; k < option_count; ++k)
     if (!(option_table[k].builds & option_windows)) linux_only += std::string(" ") + option_table[k].name;
-  EXPECT_EQ(linux_only, " --record --quiet");
+  EXPECT_EQ(linux_only, " --record --quiet --window-id --root");
   EXPECT_NE(options_usage(option_linux).find("for\n                     --record, each pixel"), std::string::npos);
   EXPECT_EQ(options_usage(option_windows).find("record"), std::string::npos);
 }
@@ -208,6 +212,10 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--mute", "--wav", "a.wav"}, "--mute with --wav would capture nothing: give one or the other"},
       {{"--headless", "--wav", "a.wav", "--mute"}, "--mute with --wav would capture nothing: give one or the other"},
       {{"--pointer", "3,4"}, "--pointer is for headless runs: in a window the pointer is the mouse's"},
+      {{"--forever", "--unpaced"}, "--forever is for headless runs: a window runs until it is closed"},
+      {{"--headless", "--forever", "--frames", "9"}, "--forever and --frames cannot be used together"},
+      {{"--headless", "--forever"}, ""},
+      {{"--record", "a.mp4", "--forever"}, ""},
       {{"--scale", "2", "--fullscreen", "--mute"}, ""},
       {{"--headless", "--pointer", "3,4", "--wav", "a.wav"}, ""},
       {{"--record", "a.mp4", "--pointer", "3,4", "--mute"}, ""},
@@ -217,6 +225,17 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--quiet"}, "--quiet is for recordings: not without --record"},
       {{"--headless", "--quiet"}, "--quiet is for recordings: not without --record"},
       {{"--record", "a.mp4", "--quiet"}, ""},
+      {{"--window-id", "0x400001", "--headless"}, "--window-id needs a display: not with --headless"},
+      {{"--root", "--record", "a.mp4"}, "--root needs a display: not with --record"},
+      {{"--root", "--scale", "2"}, "--scale with --root: the picture takes the size of the window it is given"},
+      {{"--window-id", "7", "--fullscreen"},
+       "--fullscreen with --window-id: the picture takes the size of the window it is given"},
+      {{"--sound"}, "--sound is for a screensaver run, which is silent without it: a window plays its music anyway"},
+      {{"--root", "--sound", "--mute"}, "--sound and --mute cannot be used together"},
+      {{"--root", "--wav", "a.wav"},
+       "--wav in a screensaver run, which is silent, would capture nothing: add --sound"},
+      {{"--root", "--sound", "--wav", "a.wav"}, ""},
+      {{"--window-id", "7", "--keys", "1:p", "--frames", "9"}, ""},
   };
   for (const auto& c : cases) {
     PlatformOptions o;
@@ -226,6 +245,44 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
     if (*c.error) {
       EXPECT_EQ(error, c.error);
     }
+  }
+}
+
+// The window a screensaver run draws into: an X window id as xscreensaver
+// (0x hex) or xwininfo (decimal) gives it, or --root.
+TEST(Options, ScreensaverWindows) {
+  const struct {
+    std::vector<const char*> args;
+    Screensaver mode;
+    uint64_t window;
+    const char* error;  // empty: accepted
+  } cases[] = {
+      {{}, Screensaver::none, 0, ""},
+      {{"--window-id", "0x4A00007"}, Screensaver::x_window, 0x4a00007, ""},
+      {{"--window-id", "77594631"}, Screensaver::x_window, 77594631, ""},
+      {{"--window-id", "0X1f"}, Screensaver::x_window, 0x1f, ""},
+      {{"--root"}, Screensaver::x_root, 0, ""},
+      {{"--window-id", "0"}, Screensaver::none, 0, "bad value for --window-id: '0' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "0x"}, Screensaver::none, 0, "bad value for --window-id: '0x' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "12ab"}, Screensaver::none, 0,
+       "bad value for --window-id: '12ab' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "-3"}, Screensaver::none, 0, "bad value for --window-id: '-3' (an X window id, decimal or 0x hex)"},
+      {{"--window-id", "0x100000000"}, Screensaver::none, 0,
+       "bad value for --window-id: '0x100000000' (an X window id, decimal or 0x hex)"},
+      {{"--root", "--window-id", "5"}, Screensaver::none, 0, "--window-id and --root cannot be used together"},
+      {{"--window-id", "5", "--root"}, Screensaver::none, 0, "--window-id and --root cannot be used together"},
+  };
+  for (const auto& c : cases) {
+    PlatformOptions o;
+    std::string error;
+    const bool ok = parse(c.args, o, error);
+    EXPECT_EQ(ok, !*c.error) << error;
+    if (!ok) {
+      EXPECT_EQ(error, c.error);
+      continue;
+    }
+    EXPECT_EQ(o.screensaver, c.mode);
+    EXPECT_EQ(o.host_window, c.window);
   }
 }
 
@@ -372,10 +429,12 @@ TEST(Options, HelpStatesTheRefusals) {
   EXPECT_EQ(options_refusals_text(option_linux),
             "--scale with --headless, --fullscreen with --headless or --record, --unpaced with --headless or "
             "--record, --no-osd with --headless or --record, --quiet without --record, --mute with --wav, "
-            "--pointer without --headless or --record");
+            "--pointer without --headless or --record, --forever without --headless or --record, --forever with "
+            "--frames");
   EXPECT_EQ(options_refusals_text(option_windows),
             "--scale with --headless, --fullscreen with --headless, --unpaced with --headless, --no-osd with "
-            "--headless, --mute with --wav, --pointer without --headless");
+            "--headless, --mute with --wav, --pointer without --headless, --forever without --headless, --forever "
+            "with --frames");
   EXPECT_EQ(options_refusals_text(option_page),
             "unpaced with headless, no-osd with headless, pointer without headless");
   for (const OptionBuilds build : programs) {

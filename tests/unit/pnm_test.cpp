@@ -21,7 +21,7 @@ std::unique_ptr<Image> decode(const std::vector<unsigned char>& v) {
   return img_from_pnm(v.empty() ? reinterpret_cast<const unsigned char*>("") : v.data(), v.size());
 }
 
-std::string read_file(const std::string& path) {
+std::string read_pnm_file(const std::string& path) {
   std::ifstream f(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
@@ -143,14 +143,14 @@ TEST(Pnm, WritesTheDumpFormat) {
   im->pixels[0] = 0x123456;
   const std::string path = temp_path("_one.ppm");
   ASSERT_TRUE(img_write_ppm(im.get(), path.c_str()));
-  const std::string one = read_file(path);
+  const std::string one = read_pnm_file(path);
   EXPECT_EQ(one, std::string("P6\n# ZANTRIVO dump\n1 1\n255\n\x12\x34\x56"));
   EXPECT_EQ(one.size(), 30u);
 
   img_resize(im.get(), 256, 256);
   for (size_t i = 0; i < im->pixels.size(); ++i) im->pixels[i] = uint32_t(i * 2654435761u) & 0xFFFFFF;
   ASSERT_TRUE(img_write_ppm(im.get(), path.c_str()));
-  const std::string screen = read_file(path);
+  const std::string screen = read_pnm_file(path);
   EXPECT_EQ(screen.size(), 196639u);
   EXPECT_EQ(screen.substr(0, 31), "P6\n# ZANTRIVO dump\n256 256\n255\n");
   // The dump reads back to the same pixels.

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 
 #include "outputs/record.hpp"
 #include "run/system.hpp"
@@ -153,6 +154,59 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
   }
 }
 
+// Each format's whole command line, word for word, at a scale that shows
+// whether the block scaling is asked for: every row of the format table
+// must come out as ffmpeg has always been asked.
+TEST(Record, FfmpegArgumentsWordForWord) {
+  using Words = std::vector<std::string>;
+  const auto join = [](std::initializer_list<Words> parts) {
+    Words out;
+    for (const Words& p : parts) out.insert(out.end(), p.begin(), p.end());
+    return out;
+  };
+  const Words head = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
+  const Words no_probing = {"-probesize", "32", "-analyzeduration", "0"};
+  const Words frames = join({no_probing, {"-f", "rawvideo", "-pixel_format", "bgr0", "-video_size", "256x128",
+                                          "-framerate", "50", "-i", "pipe:3"}});
+  const Words sound = {"-f", "s16le", "-sample_rate", "44100", "-ch_layout", "mono", "-i", "pipe:4"};
+  const Words both = {"-map", "0:v:0", "-map", "1:a:0", "-fflags", "+bitexact"};
+  const Words alone = {"-map", "0:a:0", "-fflags", "+bitexact"};
+  const Words file = {"file:out.x"};
+  const struct {
+    RecordContainer container;
+    int32_t scale;
+    Words want;
+  } cases[] = {
+      {RecordContainer::mp4, 3,
+       join({head, frames, no_probing, sound, both,
+             {"-vf", "scale=iw*3:ih*3:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libx264", "-preset",
+              "medium", "-crf", "16", "-c:a", "aac", "-b:a", "192k", "-movflags", "+faststart", "-f", "mp4"},
+             file})},
+      {RecordContainer::matroska, 1,
+       join({head, frames, no_probing, sound, both,
+             {"-pix_fmt", "bgr0", "-c:v", "ffv1", "-level", "3", "-g", "50", "-c:a", "flac", "-f", "matroska"},
+             file})},
+      {RecordContainer::webm, 2,
+       join({head, frames, no_probing, {"-itsoffset", "0.0065"}, sound, both,
+             {"-vf", "scale=iw*2:ih*2:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline",
+              "realtime", "-cpu-used", "8", "-row-mt", "1", "-tile-columns", "2", "-threads:v", "4", "-crf", "30",
+              "-b:v", "0", "-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "webm"},
+             file})},
+      {RecordContainer::flac, 3, join({head, no_probing, sound, alone, {"-c:a", "flac", "-f", "flac"}, file})},
+      {RecordContainer::ogg, 1,
+       join({head, no_probing, sound, alone, {"-c:a", "libvorbis", "-q:a", "6", "-f", "ogg"}, file})},
+      {RecordContainer::opus, 1,
+       join({head, no_probing, sound, alone, {"-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "opus"},
+             file})},
+  };
+  // A new format brings its line here.
+  ASSERT_EQ(std::size(cases), std::size(video_formats));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(video_format(c.container).extension);
+    EXPECT_EQ(record_ffmpeg_args(c.container, 256, 128, c.scale, "out.x"), c.want);
+  }
+}
+
 // The tests' stall limit: whole seconds, unset or empty the default.
 TEST(Record, StallLimitFromTheEnvironment) {
   const struct {
@@ -215,9 +269,9 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   std::string error;
   ASSERT_TRUE(rec.start({target, w, h, frames, true}, error)) << error;
   const std::string temp = rec.temp_path();
-  // A short name of its own beside the target, whatever the target's name.
-  EXPECT_EQ(temp.rfind(out + "/.zantrivo-" + std::to_string(::getpid()) + "-", 0), 0u) << temp;
-  EXPECT_EQ(temp.substr(temp.size() - 5), ".part");
+  // A short name of its own beside the target, whatever the target's name,
+  // with a random part.
+  EXPECT_TRUE(std::regex_match(temp, std::regex(out + "/\\.zantrivo-[A-Za-z0-9]{6}\\.part"))) << temp;
   std::string want_video, want_audio;
   std::vector<uint32_t> pixels(size_t(w) * h);
   std::vector<int16_t> chunk(per);
@@ -346,6 +400,26 @@ TEST(Record, AFrameOfAnotherSizeEndsTheRun) {
   EXPECT_TRUE(entries(out).empty());
   sys_reset();
   sys_set_exit_hook(nullptr);
+}
+
+// Ended by a signal before the first presentation (while seeking to
+// --start): what ffmpeg made of no input is not put in place, and a file
+// of that name stays as it was.
+TEST(Record, NothingPresentedLeavesTheTargetAsItWas) {
+  const std::string bin = fresh_dir("bin-none"), out = fresh_dir("out-none");
+  fake_ffmpeg(bin, "cat <&3 >/dev/null; cat <&4 >/dev/null; for last; do :; done; echo header > \"${last#file:}\"");
+  OnlyOnPath path(bin);
+  const std::string target = out + "/good.mkv";
+  std::ofstream(target) << "a good recording";
+  VideoRecorder rec;
+  std::string error;
+  ASSERT_TRUE(rec.start({target, 16, 16, 0, false}, error)) << error;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(rec.finish(143));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zantrivo: no video written to " + target + ": nothing was presented\n");
+  EXPECT_EQ(read_file(target), "a good recording");
+  EXPECT_EQ(entries(out), std::vector<std::string>{"good.mkv"});
 }
 
 // Never finished: ffmpeg (here one that would never end) is killed and

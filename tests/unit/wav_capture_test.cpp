@@ -53,6 +53,7 @@ TEST(WavCapture, SizesAreCompletedAtFinish) {
   wav.audio(a, 3);
   wav.audio(b, 1);
   wav.audio(b, 0);
+  wav.frame(nullptr, 0, 0);  // the presentation the sound belongs to
   EXPECT_TRUE(wav.finish());
   EXPECT_TRUE(wav.finish());
   wav.audio(a, 3);  // after the end: dropped
@@ -62,6 +63,25 @@ TEST(WavCapture, SizesAreCompletedAtFinish) {
   EXPECT_EQ(le32(f.data() + 40), 8u);
   const uint8_t data[] = {1, 0, 0xFE, 0xFF, 0xFF, 0x7F, 0x00, 0x80};
   EXPECT_EQ(std::memcmp(f.data() + 44, data, 8), 0);
+  std::remove(path.c_str());
+}
+
+// A run that ends before its first presentation (a signal while seeking
+// to --start) has captured nothing: a file of that name stays as it was.
+TEST(WavCapture, NothingPresentedLeavesTheTargetAsItWas) {
+  const std::string path = temp_path("none");
+  std::ofstream(path) << "a good capture";
+  WavCapture wav;
+  std::string error;
+  ASSERT_TRUE(wav.open(path, error)) << error;
+  const std::string temp = wav.output().temp;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(wav.finish(143));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "zantrivo: no WAV file written to " + path + ": nothing was presented\n");
+  const std::vector<uint8_t> kept = read_file(path);
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "a good capture");
+  EXPECT_FALSE(std::ifstream(temp).good()) << "the temporary is left";
   std::remove(path.c_str());
 }
 

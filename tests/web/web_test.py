@@ -19,7 +19,8 @@ protocol (cdp.py) against the native program:
 - ?help lists the page's own parameters, and the site serves only the
   page's three files;
 - seeking in the live page: the arrows and Home jump between scenes, and
-  the address follows a seek and a pause (Copy link too);
+  the address follows a seek and a pause (Copy link too); a far start
+  says under the picture how far it has come;
 - the notes and the key help lie over the canvas, never in it; M and the
   volume set what the page plays; the live page, the digests and ?help
   are laid out with no two parts over each other at 780 x 493;
@@ -297,6 +298,9 @@ class WebPage(unittest.TestCase):
         cases = [  # what the page's own script finds missing, and the words it says
             ("delete window.WebAssembly;", "no WebAssembly"),
             ("WebAssembly.validate = () => false;", "no WebAssembly SIMD"),
+            # Every module but one with a bulk memory instruction (0xfc) passes.
+            ("const valid = WebAssembly.validate; WebAssembly.validate = (b) => !b.includes(0xfc) && valid(b);",
+             "no WebAssembly bulk memory"),
             ("delete window.MessageChannel;", "no MessageChannel"),
         ]
         for source, words in cases:
@@ -840,6 +844,19 @@ class FirefoxPage(unittest.TestCase):
         b.key("Escape")
         b.wait_for(ENDED, 60)
         self.assertEqual(b.eval("[window.zantrivo.state, window.zantrivo.status]"), ["ended", 0])
+        self.assertEqual(b.errors(), [])
+
+
+    def test_a_far_start_says_how_far_it_has_come(self):
+        b = self.browser
+        # The line under the picture: how many presentations are played.
+        played = ("(/^seeking to presentation 999999999: (\\d+) played, 0 %$/"
+                  ".exec(document.getElementById('status').textContent) || [])[1]")
+        self.open("?start=999999999")
+        first = int(b.wait_for(played, 60))
+        b.wait_for(f"Number({played}) > {first}", 60)
+        self.assertEqual(b.eval("window.zantrivo.state"), "running")
+        self.assertEqual(b.eval("window.zantrivo.presentations"), 0)
         self.assertEqual(b.errors(), [])
 
 

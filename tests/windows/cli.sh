@@ -2,8 +2,9 @@
 # The exe's command line under Wine against the Linux program's: the same
 # bytes on stdout and stderr and the same status for --version and bad
 # options (one line and status 2); --help is the table's own for Windows
-# (the Linux program's options but the recorder's, the same keys), and
-# --record and --quiet are refused in one line.
+# (the Linux program's options but the recorder's and the X windows' a
+# screensaver draws into, the same keys), and those are refused in one
+# line.
 set -u
 here=$(dirname "$0")
 . "$here/wine.bash"
@@ -49,13 +50,14 @@ for args in --help -h; do
   [ $rc -eq 0 ] || fail "'$args': status $rc"
   [ ! -s "$tmp/err" ] || fail "'$args' said on stderr: $(cat "$tmp/err")"
   cmp -s "$tmp/out" "$tmp/want-help" || fail "'$args' is not the Windows help: $(diff "$tmp/want-help" "$tmp/out" | head -n 20)"
-  [ "$(options "$tmp/out")" = "$(options "$tmp/linux-help" | grep -vx -e '  --record' -e '  --quiet')" ] ||
+  [ "$(options "$tmp/out")" = "$(options "$tmp/linux-help" | grep -vx -e '  --record' -e '  --quiet' -e '  --window-id' -e '  --root')" ] ||
     fail "'$args' lists $(options "$tmp/out" | tr '\n' ' ')"
   ! grep -q -e --record -e --quiet "$tmp/out" || fail "'$args' speaks of the recorder: $(grep -e --record -e --quiet "$tmp/out")"
   [ "$(sed -n '/^keys:$/,$p' "$tmp/out")" = "$(sed -n '/^keys:$/,$p' "$tmp/linux-help")" ] || fail "'$args': the keys differ"
 done
 
-# The recorder's options, whatever their value, are one line.
+# The recorder's options and the X windows', whatever their value, are one
+# line.
 while IFS= read -r args; do
   # shellcheck disable=SC2086
   zantrivo $args >"$tmp/out" 2>"$tmp/err"; rc=$?
@@ -67,6 +69,8 @@ done <<'CASES'
 --record a.avi
 --quiet
 --quiet --headless --frames 3
+--window-id 0x400001
+--root
 CASES
 
 zantrivo --record "$tmp/a.mp4" 2>"$tmp/err"; rc=$?

@@ -21,7 +21,8 @@ sys.exit(not (len(d) > 44 and struct.unpack("<I", d[4:8])[0] == len(d) - 8
 PY
 }
 
-"$WINE" "$exe" --headless --wav "$tmp/a.wav" --dump-frames "$tmp/d" 2>"$tmp/err" & pid=$!
+# --forever: it does not end by itself after one cycle, only by Ctrl+C.
+"$WINE" "$exe" --headless --forever --wav "$tmp/a.wav" --dump-frames "$tmp/d" 2>"$tmp/err" & pid=$!
 # Each dump is put in place whole: its name is the event.
 wait_for 600 test -e "$tmp/d/frame-00300.ppm" || fail "headless: no frames"
 kill -INT "$pid"

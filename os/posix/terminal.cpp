@@ -1,0 +1,5 @@
+#include "os/terminal.hpp"
+
+#include <unistd.h>
+
+bool terminal_on_stderr() { return isatty(STDERR_FILENO) == 1; }
