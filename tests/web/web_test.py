@@ -667,6 +667,13 @@ class WebPage(unittest.TestCase):
                  " && r.bottom <= p.bottom + 0.5]; })()")
         b.key("h", "KeyH", 72, "h")
         self.assertEqual(b.wait_for(f"{help_}[0] && {help_}", 30), [True, True])
+        # A note shown over the help leaves the list readable.
+        b.key("b", "KeyB", 66, "b")
+        b.wait_for("window.seenNotes.includes('Blur off')", 30)
+        apart = ("(() => { const n = document.getElementById('note').getBoundingClientRect(),"
+                 " t = document.querySelector('#keyhelp .list').getBoundingClientRect();"
+                 " return n.bottom <= t.top || n.top >= t.bottom; })()")
+        self.assertEqual(b.eval(apart), True)
         b.screenshot(os.path.join(ARGS.site, "web-help.png"))
         b.key("?", "Slash", 191, "?")
         b.wait_for(f"!{help_}[0]", 30)
