@@ -16,7 +16,7 @@ import tempfile
 import threading
 import time
 
-from cdp import WebSocket
+from cdp import WebSocket, end_browser
 
 # A quiet profile: no first-run pages, updates, telemetry or default
 # browser questions, which would take the one tab or stall the start.
@@ -142,11 +142,4 @@ class Firefox:
             f.write(base64.b64decode(data))
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(30)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.proc, self.profile, 30)

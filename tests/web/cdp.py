@@ -32,6 +32,19 @@ def find_chromium():
     return path
 
 
+def end_browser(proc, profile, patience):
+    """Ends a browser this module or bidi.py started (asked first, then
+    killed once its patience is out) and removes its scratch profile."""
+    if proc.poll() is None:
+        proc.terminate()
+        try:
+            proc.wait(patience)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+    shutil.rmtree(profile, ignore_errors=True)
+
+
 class WebSocket:
     def __init__(self, url):
         u = urllib.parse.urlparse(url)
@@ -206,11 +219,4 @@ class Browser:
             f.write(base64.b64decode(data))
 
     def close(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            try:
-                self.proc.wait(10)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-        shutil.rmtree(self.profile, ignore_errors=True)
+        end_browser(self.proc, self.profile, 10)

@@ -142,11 +142,15 @@ def golden_frames(name, count):
     return [digest for _, digest in lines[:count]]
 
 
-class WebPage(unittest.TestCase):
+class PageCase(unittest.TestCase):
+    """The site served and one browser for a class's tests: `driver` says
+    which (cdp.Browser for Chromium, bidi.Firefox)."""
+    driver = None
+
     @classmethod
     def setUpClass(cls):
         cls.site = Site(ARGS.site)
-        cls.browser = Browser()
+        cls.browser = cls.driver()
 
     @classmethod
     def tearDownClass(cls):
@@ -156,6 +160,10 @@ class WebPage(unittest.TestCase):
     def open(self, query=""):
         self.browser.go(self.site.url + query)
         self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 60)
+
+
+class WebPage(PageCase):
+    driver = Browser
 
     def wait_still(self, expression, quiet=1.5, timeout=60):
         """The value of `expression` once it has stayed the same for `quiet`
@@ -768,24 +776,11 @@ class Server(unittest.TestCase):
             server.server_close()
 
 
-class FirefoxPage(unittest.TestCase):
+class FirefoxPage(PageCase):
     """The page in Debian's Firefox ESR, headless, through WebDriver BiDi:
     the deterministic mode's digests, the layouts, the live page's keys,
     notes and address."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.site = Site(ARGS.site)
-        cls.browser = Firefox()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.browser.close()
-        cls.site.close()
-
-    def open(self, query=""):
-        self.browser.go(self.site.url + query)
-        self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 60)
+    driver = Firefox
 
     def test_deterministic_mode_gives_the_native_digests(self):
         frames = N["scene1_first"] + 400  # the start-up and the scroll text's first lines
