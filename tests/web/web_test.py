@@ -161,6 +161,18 @@ class PageCase(unittest.TestCase):
         self.browser.go(self.site.url + query)
         self.browser.wait_for("window.zantrivo && window.zantrivo.state !== 'loading'", 60)
 
+    def laid_out(self, query):
+        """The page at `query` once it is under way (a list: once it has
+        ended), with no two of its parts over each other: its rectangles."""
+        self.open(query)
+        if query:
+            self.browser.wait_for(ENDED, 120, poll=0.2)
+        else:
+            self.browser.wait_for("window.zantrivo.presentations > 5", 60)
+        rects = self.browser.eval(RECTS)
+        self.assertEqual(layout_problems(rects), [], rects)
+        return rects
+
 
 class WebPage(PageCase):
     driver = Browser
@@ -708,13 +720,7 @@ class WebPage(PageCase):
                    deviceScaleFactor=1, mobile=False)
             for query in ("", "?headless&frames=200", "?help"):
                 with self.subTest(query):
-                    self.open(query)
-                    if query:
-                        b.wait_for(ENDED, 120, poll=0.2)
-                    else:
-                        b.wait_for("window.zantrivo.presentations > 5", 60)
-                    rects = b.eval(RECTS)
-                    self.assertEqual(layout_problems(rects), [], rects)
+                    rects = self.laid_out(query)
                     names = [r[0] for r in rects[0]]
                     if query == "?help":
                         out = next(r for r in rects[0] if r[0] == "output")
@@ -803,13 +809,7 @@ class FirefoxPage(PageCase):
         b.viewport(1280, 714)
         for query in ("", "?headless&frames=200", "?help"):
             with self.subTest(query):
-                self.open(query)
-                if query:
-                    b.wait_for(ENDED, 120, poll=0.2)
-                else:
-                    b.wait_for("window.zantrivo.presentations > 5", 60)
-                rects = b.eval(RECTS)
-                self.assertEqual(layout_problems(rects), [], rects)
+                rects = self.laid_out(query)
                 self.assertEqual(rects[1:], [1280, 714])
                 if query == "?help":
                     out = next(r for r in rects[0] if r[0] == "output")
