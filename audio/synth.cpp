@@ -101,33 +101,37 @@ WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from,
 // gcd(44100, every step) values: one period is computed, then copied on.
 // The period table is odd (entry 44100 - x is minus entry x), so without
 // shifts the sum is too: value p - i is minus value i, and only the first
-// half of the period is looked up.
+// half of the period is looked up. Each sine repeats on its own, often far
+// sooner (392 Hz after 225 values): its own period is looked up once and
+// added on from there.
 Range sines(int32_t* out, int32_t n, const Sine* s, int32_t count) {
   const int32_t* t = sound_period_table()->elements.data();
   int32_t g = sound_rate;
   bool shifted = false;
-  std::vector<Phases> ph;
   for (int32_t j = 0; j < count; ++j) {
-    ph.emplace_back(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
-    g = std::gcd(g, ph.back().step);
+    g = std::gcd(g, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
     shifted = shifted || s[j].shift != 0;
   }
   const int32_t period = sound_rate / g;
   const int32_t first = std::min(n, period);
   const int32_t direct = shifted || n < period ? first : period / 2 + 1;
-  Range r{};
-  uint32_t acc[block];
-  int32_t idx[block], v[block];
-  for (int32_t b = 0; b < direct; b += block) {
-    const int32_t len = std::min(block, direct - b);
-    for (size_t j = 0; j < ph.size(); ++j) {
-      phase_block(idx, len, ph[j]);
-      look_up(v, idx, len, t);
-      add_shifted(acc, v, len, s[j].shift, j == 0);
+  static thread_local std::vector<int32_t> wave;
+  wave.resize(size_t(direct));
+  uint32_t* acc = reinterpret_cast<uint32_t*>(out);
+  int32_t idx[block];
+  for (int32_t j = 0; j < count; ++j) {
+    Phases ph(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
+    const int32_t own = std::min(direct, sound_rate / std::gcd(sound_rate, ph.step));
+    for (int32_t b = 0; b < own; b += block) {
+      const int32_t len = std::min(block, own - b);
+      phase_block(idx, len, ph);
+      look_up(wave.data() + b, idx, len, t);
     }
-    if (b == 0) r = {int32_t(acc[0]), int32_t(acc[0])};
-    r = store_block(out + b, acc, len, 0, r);
+    // The wrapping sum does not depend on the order of its terms.
+    for (int32_t at = 0; at < direct; at += own)
+      add_shifted(acc + at, wave.data(), std::min(own, direct - at), s[j].shift, j == 0);
   }
+  Range r = range_of(out, direct, {out[0], out[0]});
   if (direct < first) {
     mirror(out, direct, period);
     r = range_of(out + direct, period - direct, r);
