@@ -14,6 +14,9 @@
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #endif
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
 
 // Each recipe is the chain of SOUND and SAMPLE steps its comment gives.
 // They are computed here in one pass per instrument over buffers kept for
@@ -271,13 +274,65 @@ WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_
   return r;
 }
 
+#if WIDE_AVX2_CODE
+// Eight values normalized as above.
+WIDE_AVX2 inline __m256i normalized_avx2(const int32_t* at, __m256d by) {
+  const __m256d up = _mm256_set1_pd(65536.0);
+  const __m256d lo = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)at)), by), up);
+  const __m256d hi = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(at + 4))), by), up);
+  return _mm256_sub_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo)), _mm256_set1_epi32(65536));
+}
+
+// The same block with AVX2 in one pass: sixteen values at a time go through
+// the normalizing, the fades and the narrowing in registers.
+WIDE_AVX2 Range finish_block_avx2(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                                  int32_t fades) {
+  const __m256d by = _mm256_set1_pd(double(f) * 0x1p-32);
+  if (!ramp) fades = 0;
+  __m256i lo = _mm256_set1_epi32(INT32_MAX), hi = _mm256_set1_epi32(INT32_MIN);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m256i x0 = keep ? _mm256_loadu_si256((const __m256i*)(w + i)) : normalized_avx2(w + i, by);
+    __m256i x1 = keep ? _mm256_loadu_si256((const __m256i*)(w + i + 8)) : normalized_avx2(w + i + 8, by);
+    if (fades > 0) {
+      const __m256i r0 = _mm256_loadu_si256((const __m256i*)(ramp + i));
+      const __m256i r1 = _mm256_loadu_si256((const __m256i*)(ramp + i + 8));
+      for (int32_t t = 0; t < fades; ++t) {
+        x0 = _mm256_srai_epi32(_mm256_mullo_epi32(x0, r0), 15);
+        x1 = _mm256_srai_epi32(_mm256_mullo_epi32(x1, r1), 15);
+      }
+    }
+    lo = _mm256_min_epi32(lo, _mm256_min_epi32(x0, x1));
+    hi = _mm256_max_epi32(hi, _mm256_max_epi32(x0, x1));
+    // The low halves, as the narrowing keeps them, packed in lane order.
+    const __m256i packed = _mm256_packus_epi32(_mm256_and_si256(x0, low16), _mm256_and_si256(x1, low16));
+    _mm256_storeu_si256((__m256i*)(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  alignas(32) int32_t l[8], h[8];
+  _mm256_store_si256((__m256i*)l, lo);
+  _mm256_store_si256((__m256i*)h, hi);
+  Range r{*std::min_element(l, l + 8), *std::max_element(h, h + 8)};
+  if (i < n) {
+    const Range rest = finish_block(out + i, w + i, ramp ? ramp + i : nullptr, n - i, f, keep, fades);
+    r = {std::min(r.lo, rest.lo), std::max(r.hi, rest.hi)};
+  }
+  return r;
+}
+#endif
+
 void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
   const int32_t n = p.count;
   int16_t* out = p.values.get();
   Extremes e;
   for (int32_t b = 0; b < n; b += block) {
     const int32_t len = std::min(block, n - b);
+#if WIDE_AVX2_CODE
+    const Range r = wide_avx2() ? finish_block_avx2(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades)
+                                : finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#else
     const Range r = finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#endif
     if (r.hi > e.hi) e = {e.lo, r.hi, e.lo_block, b};
     if (r.lo < e.lo) e = {r.lo, e.hi, b, e.hi_block};
   }
