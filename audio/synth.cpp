@@ -105,8 +105,8 @@ WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from,
 // The period table is odd (entry 44100 - x is minus entry x), so without
 // shifts the sum is too: value p - i is minus value i, and only the first
 // half of the period is looked up. Each sine repeats on its own, often far
-// sooner (392 Hz after 225 values): its own period is looked up once and
-// added on from there.
+// sooner (392 Hz after 225 values): half its own period is looked up once,
+// and the whole added on from there.
 Range sines(int32_t* out, int32_t n, const Sine* s, int32_t count) {
   const int32_t* t = sound_period_table()->elements.data();
   int32_t g = sound_rate;
@@ -124,12 +124,15 @@ Range sines(int32_t* out, int32_t n, const Sine* s, int32_t count) {
   int32_t idx[block];
   for (int32_t j = 0; j < count; ++j) {
     Phases ph(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
-    const int32_t own = std::min(direct, sound_rate / std::gcd(sound_rate, ph.step));
-    for (int32_t b = 0; b < own; b += block) {
-      const int32_t len = std::min(block, own - b);
+    const int32_t p = sound_rate / std::gcd(sound_rate, ph.step), own = std::min(direct, p);
+    // One sine's whole period is odd too: past its middle it is mirrored.
+    const int32_t looked = own < p ? own : p / 2 + 1;
+    for (int32_t b = 0; b < looked; b += block) {
+      const int32_t len = std::min(block, looked - b);
       phase_block(idx, len, ph);
       look_up(wave.data() + b, idx, len, t);
     }
+    if (looked < own) mirror(wave.data(), looked, p);
     // The wrapping sum does not depend on the order of its terms.
     for (int32_t at = 0; at < direct; at += own)
       add_shifted(acc + at, wave.data(), std::min(own, direct - at), s[j].shift, j == 0);
