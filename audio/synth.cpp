@@ -324,6 +324,58 @@ WIDE_AVX2 Range finish_block_avx2(int16_t* out, const int32_t* w, const int32_t*
 }
 #endif
 
+#if defined(__wasm_simd128__)
+// Four values normalized as above.
+inline v128_t normalized4(v128_t x, v128_t by) {
+  const v128_t up = wasm_f64x2_splat(65536.0);
+  const v128_t lo = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(x), by), up);
+  const v128_t hi = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(x, x, 2, 3, 2, 3)), by), up);
+  const v128_t v = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
+  return wasm_i32x4_sub(v, wasm_i32x4_splat(65536));
+}
+
+// The same block in the page in one pass, sixteen values at a time in four
+// vectors; the narrowing keeps each value's low half.
+Range finish_block_simd128(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                           int32_t fades) {
+  const v128_t by = wasm_f64x2_splat(double(f) * 0x1p-32);
+  if (!ramp) fades = 0;
+  v128_t lo = wasm_i32x4_splat(INT32_MAX), hi = wasm_i32x4_splat(INT32_MIN);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    v128_t x[4];
+    for (int32_t q = 0; q < 4; ++q) {
+      x[q] = wasm_v128_load(w + i + 4 * q);
+      if (!keep) x[q] = normalized4(x[q], by);
+    }
+    if (fades > 0) {
+      v128_t r[4];
+      for (int32_t q = 0; q < 4; ++q) r[q] = wasm_v128_load(ramp + i + 4 * q);
+      for (int32_t t = 0; t < fades; ++t)
+        for (int32_t q = 0; q < 4; ++q) x[q] = wasm_i32x4_shr(wasm_i32x4_mul(x[q], r[q]), 15);
+    }
+    for (int32_t q = 0; q < 4; ++q) {
+      lo = wasm_i32x4_min(lo, x[q]);
+      hi = wasm_i32x4_max(hi, x[q]);
+    }
+    wasm_v128_store(out + i, wasm_i8x16_shuffle(x[0], x[1], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29));
+    wasm_v128_store(out + i + 8, wasm_i8x16_shuffle(x[2], x[3], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29));
+  }
+  Range r{INT32_MAX, INT32_MIN};
+  for (int32_t j = 0; j < 4; ++j) {
+    r.lo = std::min(r.lo, wasm_i32x4_extract_lane(lo, 0));
+    lo = wasm_i32x4_shuffle(lo, lo, 1, 2, 3, 0);
+    r.hi = std::max(r.hi, wasm_i32x4_extract_lane(hi, 0));
+    hi = wasm_i32x4_shuffle(hi, hi, 1, 2, 3, 0);
+  }
+  if (i < n) {
+    const Range rest = finish_block(out + i, w + i, ramp ? ramp + i : nullptr, n - i, f, keep, fades);
+    r = {std::min(r.lo, rest.lo), std::max(r.hi, rest.hi)};
+  }
+  return r;
+}
+#endif
+
 void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
   const int32_t n = p.count;
   int16_t* out = p.values.get();
@@ -333,6 +385,8 @@ void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t
 #if WIDE_AVX2_CODE
     const Range r = wide_avx2() ? finish_block_avx2(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades)
                                 : finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#elif defined(__wasm_simd128__)
+    const Range r = finish_block_simd128(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
 #else
     const Range r = finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
 #endif
