@@ -436,9 +436,14 @@
     progress(n, ptr, w, h) {
       if (rewound()) return;
       state.presentations = n;
-      if (performance.now() - sliceStart < 100) return;
-      draw(ptr, w, h);
-      page.report.textContent = `${n} presentations`;
+      // With more than a few frames still at the workers the run waits for
+      // their answers, which hand the buffers back: only those few are kept.
+      const behind = digests.asked.length - digests.answered > 32;
+      if (!behind && performance.now() - sliceStart < 100) return;
+      if (!behind) {
+        draw(ptr, w, h);
+        page.report.textContent = `${n} presentations`;
+      }
       suspend(nextTurn);
     },
     now: () => performance.now(),
