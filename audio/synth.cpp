@@ -234,21 +234,7 @@ WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_
     // v = x * f / 2^32 plus 2^16 is positive and still has 49: its
     // conversion, toward zero, is the shift's rounding down.
     const double scale = double(f) * 0x1p-32;
-    int32_t i = 0;
-#if defined(__wasm_simd128__)
-    // The page's conversions four at a time: clang leaves them one by one,
-    // each with the range checks of a trapping conversion. Every value is
-    // in range, where the saturating one is the same.
-    const v128_t by = wasm_f64x2_splat(scale), up = wasm_f64x2_splat(65536.0), down = wasm_i32x4_splat(65536);
-    for (; i + 4 <= n; i += 4) {
-      const v128_t x = wasm_v128_load(w + i);
-      const v128_t lo = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(x), by), up);
-      const v128_t hi = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(x, x, 2, 3, 2, 3)), by), up);
-      const v128_t v = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
-      wasm_v128_store(tmp + i, wasm_i32x4_sub(v, down));
-    }
-#endif
-    for (; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
+    for (int32_t i = 0; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
   }
   if (ramp) {
     int32_t i = 0;
@@ -325,7 +311,9 @@ WIDE_AVX2 Range finish_block_avx2(int16_t* out, const int32_t* w, const int32_t*
 #endif
 
 #if defined(__wasm_simd128__)
-// Four values normalized as above.
+// Four values normalized as above. Clang leaves the conversions one by one,
+// each with the range checks of a trapping conversion; every value is in
+// range, where the saturating one is the same.
 inline v128_t normalized4(v128_t x, v128_t by) {
   const v128_t up = wasm_f64x2_splat(65536.0);
   const v128_t lo = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(x), by), up);
