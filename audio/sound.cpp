@@ -91,7 +91,7 @@ void sound_sine(Sample* s, int32_t frequency) {
   }
 }
 
-int32_t sound_square(Sample* s, int32_t frequency) {
+WIDE_FUNCTION(int32_t, sound_square, (Sample* s, int32_t frequency), (s, frequency)) {
   if (!s || frequency < 1) {
     sound_error();
     return 0;
@@ -108,12 +108,18 @@ int32_t sound_square(Sample* s, int32_t frequency) {
   auto put = [&](int64_t i, int32_t v) {
     if (i < count) out[i] = v;
   };
-  // Runs of a few dozen to a few hundred values: eight at a time, then the rest.
+  // Runs of a few dozen to a few hundred values: eight at a time, the last
+  // eight of a run over the end of the ones before.
   auto fill = [out](int64_t from, int64_t to, int32_t v) {
+    if (to - from < 8) {
+      for (int64_t i = from; i < to; ++i) out[i] = v;
+      return;
+    }
     int64_t i = from;
     for (; i + 8 <= to; i += 8)
       for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
-    for (; i < to; ++i) out[i] = v;
+    if (i < to)
+      for (int32_t j = 0; j < 8; ++j) out[to - 8 + j] = v;
   };
   int64_t start = 0;
   for (int64_t k = 0; k < periods; ++k, start += period) {

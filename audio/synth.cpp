@@ -14,6 +14,9 @@
 #if defined(__wasm_simd128__)
 #include <wasm_simd128.h>
 #endif
+#if WIDE_AVX2_CODE
+#include <immintrin.h>
+#endif
 
 // Each recipe is the chain of SOUND and SAMPLE steps its comment gives.
 // They are computed here in one pass per instrument over buffers kept for
@@ -101,33 +104,40 @@ WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from,
 // gcd(44100, every step) values: one period is computed, then copied on.
 // The period table is odd (entry 44100 - x is minus entry x), so without
 // shifts the sum is too: value p - i is minus value i, and only the first
-// half of the period is looked up.
+// half of the period is looked up. Each sine repeats on its own, often far
+// sooner (392 Hz after 225 values): half its own period is looked up once,
+// and the whole added on from there.
 Range sines(int32_t* out, int32_t n, const Sine* s, int32_t count) {
   const int32_t* t = sound_period_table()->elements.data();
   int32_t g = sound_rate;
   bool shifted = false;
-  std::vector<Phases> ph;
   for (int32_t j = 0; j < count; ++j) {
-    ph.emplace_back(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
-    g = std::gcd(g, ph.back().step);
+    g = std::gcd(g, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
     shifted = shifted || s[j].shift != 0;
   }
   const int32_t period = sound_rate / g;
   const int32_t first = std::min(n, period);
   const int32_t direct = shifted || n < period ? first : period / 2 + 1;
-  Range r{};
-  uint32_t acc[block];
-  int32_t idx[block], v[block];
-  for (int32_t b = 0; b < direct; b += block) {
-    const int32_t len = std::min(block, direct - b);
-    for (size_t j = 0; j < ph.size(); ++j) {
-      phase_block(idx, len, ph[j]);
-      look_up(v, idx, len, t);
-      add_shifted(acc, v, len, s[j].shift, j == 0);
+  static thread_local std::vector<int32_t> wave;
+  wave.resize(size_t(direct));
+  uint32_t* acc = reinterpret_cast<uint32_t*>(out);
+  int32_t idx[block];
+  for (int32_t j = 0; j < count; ++j) {
+    Phases ph(0, ((s[j].frequency % sound_rate) + sound_rate) % sound_rate);
+    const int32_t p = sound_rate / std::gcd(sound_rate, ph.step), own = std::min(direct, p);
+    // One sine's whole period is odd too: past its middle it is mirrored.
+    const int32_t looked = own < p ? own : p / 2 + 1;
+    for (int32_t b = 0; b < looked; b += block) {
+      const int32_t len = std::min(block, looked - b);
+      phase_block(idx, len, ph);
+      look_up(wave.data() + b, idx, len, t);
     }
-    if (b == 0) r = {int32_t(acc[0]), int32_t(acc[0])};
-    r = store_block(out + b, acc, len, 0, r);
+    if (looked < own) mirror(wave.data(), looked, p);
+    // The wrapping sum does not depend on the order of its terms.
+    for (int32_t at = 0; at < direct; at += own)
+      add_shifted(acc + at, wave.data(), std::min(own, direct - at), s[j].shift, j == 0);
   }
+  Range r = range_of(out, direct, {out[0], out[0]});
   if (direct < first) {
     mirror(out, direct, period);
     r = range_of(out + direct, period - direct, r);
@@ -224,21 +234,7 @@ WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_
     // v = x * f / 2^32 plus 2^16 is positive and still has 49: its
     // conversion, toward zero, is the shift's rounding down.
     const double scale = double(f) * 0x1p-32;
-    int32_t i = 0;
-#if defined(__wasm_simd128__)
-    // The page's conversions four at a time: clang leaves them one by one,
-    // each with the range checks of a trapping conversion. Every value is
-    // in range, where the saturating one is the same.
-    const v128_t by = wasm_f64x2_splat(scale), up = wasm_f64x2_splat(65536.0), down = wasm_i32x4_splat(65536);
-    for (; i + 4 <= n; i += 4) {
-      const v128_t x = wasm_v128_load(w + i);
-      const v128_t lo = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(x), by), up);
-      const v128_t hi = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(x, x, 2, 3, 2, 3)), by), up);
-      const v128_t v = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
-      wasm_v128_store(tmp + i, wasm_i32x4_sub(v, down));
-    }
-#endif
-    for (; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
+    for (int32_t i = 0; i < n; ++i) tmp[i] = int32_t(double(w[i]) * scale + 65536.0) - 65536;
   }
   if (ramp) {
     int32_t i = 0;
@@ -267,13 +263,121 @@ WIDE_FUNCTION(Range, finish_block, (int16_t* out, const int32_t* w, const int32_
   return r;
 }
 
+#if WIDE_AVX2_CODE
+// Eight values normalized as above.
+WIDE_AVX2 inline __m256i normalized_avx2(const int32_t* at, __m256d by) {
+  const __m256d up = _mm256_set1_pd(65536.0);
+  const __m256d lo = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)at)), by), up);
+  const __m256d hi = _mm256_add_pd(_mm256_mul_pd(_mm256_cvtepi32_pd(_mm_loadu_si128((const __m128i*)(at + 4))), by), up);
+  return _mm256_sub_epi32(_mm256_set_m128i(_mm256_cvttpd_epi32(hi), _mm256_cvttpd_epi32(lo)), _mm256_set1_epi32(65536));
+}
+
+// The same block with AVX2 in one pass: sixteen values at a time go through
+// the normalizing, the fades and the narrowing in registers.
+WIDE_AVX2 Range finish_block_avx2(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                                  int32_t fades) {
+  const __m256d by = _mm256_set1_pd(double(f) * 0x1p-32);
+  if (!ramp) fades = 0;
+  __m256i lo = _mm256_set1_epi32(INT32_MAX), hi = _mm256_set1_epi32(INT32_MIN);
+  const __m256i low16 = _mm256_set1_epi32(0xFFFF);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    __m256i x0 = keep ? _mm256_loadu_si256((const __m256i*)(w + i)) : normalized_avx2(w + i, by);
+    __m256i x1 = keep ? _mm256_loadu_si256((const __m256i*)(w + i + 8)) : normalized_avx2(w + i + 8, by);
+    if (fades > 0) {
+      const __m256i r0 = _mm256_loadu_si256((const __m256i*)(ramp + i));
+      const __m256i r1 = _mm256_loadu_si256((const __m256i*)(ramp + i + 8));
+      for (int32_t t = 0; t < fades; ++t) {
+        x0 = _mm256_srai_epi32(_mm256_mullo_epi32(x0, r0), 15);
+        x1 = _mm256_srai_epi32(_mm256_mullo_epi32(x1, r1), 15);
+      }
+    }
+    lo = _mm256_min_epi32(lo, _mm256_min_epi32(x0, x1));
+    hi = _mm256_max_epi32(hi, _mm256_max_epi32(x0, x1));
+    // The low halves, as the narrowing keeps them, packed in lane order.
+    const __m256i packed = _mm256_packus_epi32(_mm256_and_si256(x0, low16), _mm256_and_si256(x1, low16));
+    _mm256_storeu_si256((__m256i*)(out + i), _mm256_permute4x64_epi64(packed, 0xD8));
+  }
+  alignas(32) int32_t l[8], h[8];
+  _mm256_store_si256((__m256i*)l, lo);
+  _mm256_store_si256((__m256i*)h, hi);
+  Range r{*std::min_element(l, l + 8), *std::max_element(h, h + 8)};
+  if (i < n) {
+    const Range rest = finish_block(out + i, w + i, ramp ? ramp + i : nullptr, n - i, f, keep, fades);
+    r = {std::min(r.lo, rest.lo), std::max(r.hi, rest.hi)};
+  }
+  return r;
+}
+#endif
+
+#if defined(__wasm_simd128__)
+// Four values normalized as above. Clang leaves the conversions one by one,
+// each with the range checks of a trapping conversion; every value is in
+// range, where the saturating one is the same.
+inline v128_t normalized4(v128_t x, v128_t by) {
+  const v128_t up = wasm_f64x2_splat(65536.0);
+  const v128_t lo = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(x), by), up);
+  const v128_t hi = wasm_f64x2_add(wasm_f64x2_mul(wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(x, x, 2, 3, 2, 3)), by), up);
+  const v128_t v = wasm_i32x4_shuffle(wasm_i32x4_trunc_sat_f64x2_zero(lo), wasm_i32x4_trunc_sat_f64x2_zero(hi), 0, 1, 4, 5);
+  return wasm_i32x4_sub(v, wasm_i32x4_splat(65536));
+}
+
+// The same block in the page in one pass, sixteen values at a time in four
+// vectors; the narrowing keeps each value's low half.
+Range finish_block_simd128(int16_t* out, const int32_t* w, const int32_t* ramp, int32_t n, int64_t f, bool keep,
+                           int32_t fades) {
+  const v128_t by = wasm_f64x2_splat(double(f) * 0x1p-32);
+  if (!ramp) fades = 0;
+  v128_t lo = wasm_i32x4_splat(INT32_MAX), hi = wasm_i32x4_splat(INT32_MIN);
+  int32_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    v128_t x[4];
+    for (int32_t q = 0; q < 4; ++q) {
+      x[q] = wasm_v128_load(w + i + 4 * q);
+      if (!keep) x[q] = normalized4(x[q], by);
+    }
+    if (fades > 0) {
+      v128_t r[4];
+      for (int32_t q = 0; q < 4; ++q) r[q] = wasm_v128_load(ramp + i + 4 * q);
+      for (int32_t t = 0; t < fades; ++t)
+        for (int32_t q = 0; q < 4; ++q) x[q] = wasm_i32x4_shr(wasm_i32x4_mul(x[q], r[q]), 15);
+    }
+    for (int32_t q = 0; q < 4; ++q) {
+      lo = wasm_i32x4_min(lo, x[q]);
+      hi = wasm_i32x4_max(hi, x[q]);
+    }
+    wasm_v128_store(out + i, wasm_i8x16_shuffle(x[0], x[1], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29));
+    wasm_v128_store(out + i + 8, wasm_i8x16_shuffle(x[2], x[3], 0, 1, 4, 5, 8, 9, 12, 13, 16, 17, 20, 21, 24, 25, 28, 29));
+  }
+  Range r{INT32_MAX, INT32_MIN};
+  for (int32_t j = 0; j < 4; ++j) {
+    r.lo = std::min(r.lo, wasm_i32x4_extract_lane(lo, 0));
+    lo = wasm_i32x4_shuffle(lo, lo, 1, 2, 3, 0);
+    r.hi = std::max(r.hi, wasm_i32x4_extract_lane(hi, 0));
+    hi = wasm_i32x4_shuffle(hi, hi, 1, 2, 3, 0);
+  }
+  if (i < n) {
+    const Range rest = finish_block(out + i, w + i, ramp ? ramp + i : nullptr, n - i, f, keep, fades);
+    r = {std::min(r.lo, rest.lo), std::max(r.hi, rest.hi)};
+  }
+  return r;
+}
+#endif
+
 void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
   const int32_t n = p.count;
   int16_t* out = p.values.get();
   Extremes e;
   for (int32_t b = 0; b < n; b += block) {
     const int32_t len = std::min(block, n - b);
+#if WIDE_AVX2_CODE
+    const Range r = wide_avx2() ? finish_block_avx2(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades)
+                                : finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#elif defined(__wasm_simd128__)
+    const Range r = finish_block_simd128(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#else
     const Range r = finish_block(out + b, w + b, ramp ? ramp + b : nullptr, len, f, keep, fades);
+#endif
     if (r.hi > e.hi) e = {e.lo, r.hi, e.lo_block, b};
     if (r.lo < e.lo) e = {r.lo, e.hi, b, e.hi_block};
   }

@@ -5,6 +5,9 @@
 // "wav <sha256>" of the whole WAV file the run's --wav would have written
 // and "all <sha256>" of the list. It also reports the time the show itself
 // took, without the digests' work, for comparing the wasm build with the native.
+// Where the page has Web Crypto the frames' digests are its work, on
+// another thread: hashing in the module slowed the show's own work by a
+// tenth (its caches), and the digests came to thirteen times that work.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -25,5 +28,7 @@ class WebDigests final : public CaptureSink {
   int64_t count_ = 0;
   double start_ms_ = 0, digest_ms_ = 0;
   std::vector<int16_t> sound_;
+  std::vector<uint8_t> rgb_;
+  bool page_hashes_ = false;
   Sha256 all_;
 };

@@ -256,6 +256,12 @@
   }
 
   function ended(code) {
+    if (digests.done) {
+      const done = digests.done;
+      digests.done = null;
+      done.then(() => ended(code), (e) => fail(`zantrivo: the digests failed: ${e.message || e}`));
+      return;
+    }
     flush();
     state.status = code;
     stopSound();
@@ -289,6 +295,33 @@
     page.output.textContent = output.join('');
     document.body.classList.toggle('listing', output.length > 0);
     fit();
+  }
+
+  // The deterministic mode's digests where the page works them out (host
+  // hashes): two workers take the frames by turns and hash them with Web
+  // Crypto, off the module's thread and its caches. Each line keeps its
+  // place in the output from the call that asked for it, filled in when the
+  // answer comes; the run has ended once every answer is in.
+  const hexOf = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+  // The workers hand each frame's buffer back with its digest, for a frame
+  // to come: fresh buffers of that size cost more than the copy into them.
+  const digests = { workers: [], asked: [], hexes: [], answered: 0, end: null, done: null, spare: [] };
+  function answer(k, digest) {
+    const hex = hexOf(digest), { at, number } = digests.asked[k];
+    digests.hexes[k] = hex;
+    output[at] = `${number} ${hex}\n`;
+    if (++digests.answered === digests.asked.length && digests.end) digests.end();
+  }
+  function hasher() {
+    const source = "onmessage = async (e) => { const d = await crypto.subtle.digest('SHA-256', e.data.bytes);"
+      + ' postMessage({ k: e.data.k, d, bytes: e.data.bytes }, [d, e.data.bytes]); };';
+    const worker = new Worker(URL.createObjectURL(new Blob([source], { type: 'text/javascript' })));
+    worker.onmessage = (e) => {
+      digests.spare.push(e.data.bytes);
+      answer(e.data.k, e.data.d);
+    };
+    worker.onerror = (e) => fail(`zantrivo: a digest failed: ${e.message || e}`);
+    return worker;
   }
 
   // The WASI calls wasi-libc makes; anything else says "not supported".
@@ -531,9 +564,14 @@
     progress(n, ptr, w, h) {
       if (rewound()) return;
       state.presentations = n;
-      if (performance.now() - sliceStart < 100) return;
-      draw(ptr, w, h);
-      page.report.textContent = `${n} presentations`;
+      // With more than a few frames still at the workers the run waits for
+      // their answers, which hand the buffers back: only those few are kept.
+      const behind = digests.asked.length - digests.answered > 32;
+      if (!behind && performance.now() - sliceStart < 100) return;
+      if (!behind) {
+        draw(ptr, w, h);
+        page.report.textContent = `${n} presentations`;
+      }
       suspend(nextTurn);
     },
     now: () => performance.now(),
@@ -574,6 +612,26 @@
       showNote(text(ptr));
       // A pause or where a seek landed: the address is that moment's.
       if (kind === 1 || kind === 2) follow(presentation);
+    },
+    hashes: () => (window.crypto && crypto.subtle && typeof Worker === 'function' ? 1 : 0),
+    digest(ptr, size, number) {
+      if (!digests.workers.length) digests.workers.push(hasher(), hasher());
+      const k = digests.asked.push({ at: output.push('') - 1, number }) - 1;
+      let copy = digests.spare.pop();
+      if (!copy || copy.byteLength !== size) copy = new ArrayBuffer(size);
+      new Uint8Array(copy).set(bytes().subarray(ptr, ptr + size));
+      digests.workers[k % digests.workers.length].postMessage({ k, bytes: copy }, [copy]);
+    },
+    digests_end(ptr) {
+      const wav = text(ptr), at = output.push('') - 1;
+      digests.done = new Promise((resolve) => {
+        if (digests.answered === digests.asked.length) resolve();
+        else digests.end = resolve;
+      }).then(() => crypto.subtle.digest('SHA-256', utf8.encode(digests.hexes.join('') + wav)))
+        .then((d) => {
+          output[at] = `wav ${wav}\nall ${hexOf(d)}\n`;
+          digests.workers.forEach((w) => w.terminate());
+        });
     },
     report(ptr) { page.report.textContent = text(ptr); },
     status(ptr) { state.seeking = page.status.textContent = text(ptr); },

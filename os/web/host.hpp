@@ -42,6 +42,15 @@ ZANTRIVO_HOST(sound_open) int32_t host_sound_open();
 // time from samples[first], then from the start; stop silences it.
 ZANTRIVO_HOST(sound_loop) void host_sound_loop(const int16_t* samples, int32_t count, int32_t first);
 ZANTRIVO_HOST(sound_stop) void host_sound_stop();
+// 1 when the page works out SHA-256 digests itself (Web Crypto, off the
+// module's thread): then host_digest and host_digests_end write the
+// deterministic mode's digest lines, in the order they were called.
+ZANTRIVO_HOST(hashes) int32_t host_hashes();
+// The line "number <sha256 of the bytes>", the bytes taken as they are now.
+ZANTRIVO_HOST(digest) void host_digest(const uint8_t* bytes, int32_t size, int32_t number);
+// The last lines, "wav <wav_hex>" and "all <sha256 of every digest listed
+// and wav_hex>"; the run ends once they are written.
+ZANTRIVO_HOST(digests_end) void host_digests_end(const char* wav_hex);
 // One line of text for the page beside the picture (the timing figures).
 ZANTRIVO_HOST(report) void host_report(const char* text);
 // A notice for the viewer (BackendNotice: kind 0 a note, 1 a seek landed,

@@ -263,13 +263,23 @@ class WebPage(PageCase):
     def test_a_late_start_gives_the_native_digests(self):
         want = golden_frames("keyless", PRESENTATIONS)
         five, two = N["scene5_first"], N["scene2_first"]
-        for query, start, last in [(f"?headless&start={five}&frames={five}", five, five),
-                                   (f"?headless&scene=2&frames={two + 38}", two, two + 38)]:
-            with self.subTest(query):
-                self.open(query)
-                self.browser.wait_for(ENDED, 120, poll=0.2)
+        # The last case hides Web Crypto: the module then hashes the frames itself.
+        for query, start, last, crypto in [(f"?headless&start={five}&frames={five}", five, five, True),
+                                           (f"?headless&scene=2&frames={two + 38}", two, two + 38, True),
+                                           (f"?headless&scene=2&frames={two + 38}", two, two + 38, False)]:
+            with self.subTest(query=query, crypto=crypto):
                 b = self.browser
+                hide = None if crypto else b.call(
+                    "Page.addScriptToEvaluateOnNewDocument", session=True,
+                    source="Object.defineProperty(window, 'crypto', { value: undefined });")["identifier"]
+                try:
+                    self.open(query)
+                    b.wait_for(ENDED, 120, poll=0.2)
+                finally:
+                    if hide:
+                        b.call("Page.removeScriptToEvaluateOnNewDocument", session=True, identifier=hide)
                 self.assertEqual(b.eval("window.zantrivo.state"), "ended", b.eval("window.zantrivo.message"))
+                self.assertEqual(b.eval("!!window.crypto"), crypto)
                 lines = b.eval("document.getElementById('output').textContent").splitlines()
                 self.assertEqual([line.split() for line in lines[1:-2]],
                                  [[str(p), want[p - 1]] for p in range(start, last + 1)])
