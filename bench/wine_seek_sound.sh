@@ -2,10 +2,12 @@
 # How soon the sound follows the picture after a seek in the exe's window
 # under Wine: Right, Left and Home pressed in turn, at each start given
 # (presentations; 3000 is a minute in, 45000 a quarter of an hour). Wine's
-# own log (+winmm, +debugstr, stamped to the millisecond) tells when the
-# seek silenced the device (PlaySound with no sound), when the landing
-# frame was on screen (the exe's "landed" line) and when the new loop's
-# first buffer went to the wave device (waveOutWrite).
+# own log (+key, +winmm, +debugstr, stamped to the millisecond) tells when
+# the key came, when the seek silenced the device (PlaySound with no
+# sound; a Right that finds the next scene part made finishes it first,
+# the old loop playing on), when the landing frame was on screen (the
+# exe's "landed" line) and when the new loop's first buffer went to the
+# wave device (waveOutWrite).
 # Usage: bench/wine_seek_sound.sh [build-win/zantrivo.exe] [START...];
 # SEEK_SOUND_LOG=PATH keeps each start's log as PATH.START.
 set -u
@@ -33,9 +35,10 @@ exe_started() { pid=$(pgrep -n -f "zantrivo.exe --no-osd --start $1\$"); }
 
 for start in "${starts[@]}"; do
   : >"$tmp/log"
-  # timeGetTime's own lines are most of +winmm: left out as they come.
-  WINEDEBUG=+timestamp,+winmm,+debugstr "$WINE" "$exe" --no-osd --start "$start" 2>&1 >/dev/null |
-    grep --line-buffered -v -e ':timeGetTime' -e ':fixme:' >"$tmp/log" &
+  # timeGetTime's own lines are most of +winmm, the keyboard layout's of
+  # +key: left out as they come.
+  WINEDEBUG=+timestamp,+winmm,+debugstr,+key "$WINE" "$exe" --no-osd --start "$start" 2>&1 >/dev/null |
+    grep --line-buffered -v -e ':timeGetTime' -e ':fixme:' -e 'DetectLayout' >"$tmp/log" &
   wait_for 300 exe_started "$start" || fail "$start: the exe did not start"
   wait_window || fail "$start: no window"
   wait_for 600 grep -q 'landed at presentation' "$tmp/log" || fail "$start: never landed"
@@ -54,6 +57,7 @@ for start in "${starts[@]}"; do
 import re, sys
 lines = open(sys.argv[1], errors="replace").read().splitlines()[int(sys.argv[2]):]
 t = lambda l: float(l.split(":", 1)[0])
+key = next(t(l) for l in lines if "X11DRV_KeyEvent KeyPress :" in l)
 stop = next((t(l) for l in lines if "MULTIMEDIA_PlaySound pszSound='0000000000000000'" in l), None)
 i, land = next((i, l) for i, l in enumerate(lines) if "landed at presentation" in l)
 at = int(re.search(r"presentation (\d+)", land).group(1))
@@ -62,8 +66,9 @@ at = int(re.search(r"presentation (\d+)", land).group(1))
 play = max((j for j in range(i) if "MULTIMEDIA_PlaySound" in lines[j] and "'0000000000000000'" not in lines[j]),
            default=None)
 write = next(t(l) for l in lines[play if play is not None else i:] if "waveOutWrite (" in l)
-print("start %s, %-5s: landed at %6d; silent %4.0f ms; sound %+5.0f ms from the picture" %
-      (sys.argv[3], sys.argv[4], at, 1000 * (write - stop) if stop else float("nan"), 1000 * (write - t(land))))
+print("start %s, %-5s: landed at %6d, %4.0f ms after the key; silent %4.0f ms; sound %+5.0f ms from the picture" %
+      (sys.argv[3], sys.argv[4], at, 1000 * (t(land) - key), 1000 * (write - stop) if stop else float("nan"),
+       1000 * (write - t(land))))
 PY
   done
   [ -n "${SEEK_SOUND_LOG:-}" ] && cp "$tmp/log" "$SEEK_SOUND_LOG.$start"
