@@ -198,6 +198,14 @@ class Win32Backend final : public Backend {
   void sound_stop() override { sound_.stop(); }
 
   void notice(const BackendNotice& n) override {
+    // A seek's landing frame is on screen: for a debugger's log (Wine's
+    // +debugstr), to set beside the sound device's restart.
+    if (n.kind == BackendNotice::landed) {
+      char line[64];
+      std::snprintf(line, sizeof line, "zantrivo: landed at presentation %lld\n",
+                    static_cast<long long>(n.presentation));
+      OutputDebugStringA(line);
+    }
     if (osd_on_ && !n.text.empty()) osd_.note(n.text, timeGetTime());
   }
 

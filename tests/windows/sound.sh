@@ -5,13 +5,16 @@
 # loop, nothing is said, and the --wav capture of the window run is the
 # start-up noise from its first sample, for as long as the start-up took
 # there, then after a short stretch of the first bar (scene one's set-up)
-# the second bar from its first sample, as in the headless run.
+# the second bar from its first sample, as in the headless run. M and the
+# volume keys (- and +, 9 and 0, the keypad's - and +) set what the device
+# plays, sample for sample, and the --wav capture keeps the show's sound
+# whole.
 set -u
 here=$(dirname "$0")
 . "$here/wine.bash"
 in_xvfb "$0" "$@"
 tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"; wine_done' EXIT
+trap 'stop_show; rm -rf "$tmp"; wine_done' EXIT
 # Where the scenes fall, from the scene table (tools/show_numbers.cpp).
 numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from SHOW_NUMBERS=${SHOW_NUMBERS:-}"
 
@@ -49,5 +52,57 @@ at = next((i for i in range(noise, noise + 44100) if cap[i:i + 4410] == second),
 print("window capture: the noise for %d samples, then %s" % (noise, "the second bar at %d" % at if at else "SOMETHING ELSE"))
 assert noise >= 441, "the capture does not begin with the start-up noise"
 assert at is not None, "the noise is not followed by the second bar within a second"
+PY
+wine_done
+
+# 3. The viewer's volume, paused at scene two's first frame, where the
+# device loops that scene's one-second bar for as long as the pause lasts:
+# the headless run's first second from there is the bar as the device
+# begins it. Each key's step is waited for on the device (whose file
+# starts again with each restart of the loop): its latest loud stretch is
+# the bar at the volume the key gives, sample for sample. The capture is
+# the bar at full volume from its first sample to its last.
+alsa_device "$tmp" "$tmp/keys.raw"
+zantrivo --headless --start-scene 2 --frames $((scene2_first + 49)) --wav "$tmp/bar.wav" || fail "keys: headless run"
+"$WINE" "$exe" --no-osd --start-scene 2 --keys "$scene2_first:p" --wav "$tmp/keys.wav" 2>"$tmp/err" & pid=$!
+wait_window || fail "keys: no window"
+# plays PERCENT: the device's last 50 ms, loud, are the bar at PERCENT
+# (silent, at 0), as the player scales it: truncated towards zero.
+plays() {
+  python3 - "$tmp/keys.raw" "$tmp/bar.wav" "$1" <<'PY'
+import array, sys
+raw = open(sys.argv[1], "rb").read()
+played = array.array("h", raw[:len(raw) // 2 * 2])
+bar = array.array("h", open(sys.argv[2], "rb").read()[44:])
+gain, n = int(sys.argv[3]), 2205
+tail = played[-n:]
+if len(tail) < n:
+    sys.exit(1)
+if gain == 0:
+    sys.exit(0 if not any(tail) else 1)
+if max(map(abs, tail)) < 256:
+    sys.exit(1)
+scaled = array.array("h", (int(v * gain / 100) for v in bar + bar))
+sys.exit(0 if tail.tobytes() in scaled.tobytes() else 1)
+PY
+}
+wait_for 300 plays 100 || fail "keys: the device does not play the bar"
+for step in minus:90 9:80 KP_Subtract:70 m:0 m:70 plus:80 0:90 KP_Add:100; do
+  press "${step%:*}"
+  wait_for 300 plays "${step#*:}" || fail "keys: after ${step%:*} the device does not play the bar at ${step#*:} %"
+done
+"$XCTL" close "$wid"
+wait_exit "$pid" 300; rc=$?
+pid=""
+[ $rc -eq 0 ] || fail "keys: close: status $rc"
+[ ! -s "$tmp/err" ] || fail "keys: said: $(cat "$tmp/err")"
+python3 - "$tmp/keys.wav" "$tmp/bar.wav" <<'PY' || fail "keys: the capture is not the bar at full volume"
+import array, sys
+cap = array.array("h", open(sys.argv[1], "rb").read()[44:])
+bar = array.array("h", open(sys.argv[2], "rb").read()[44:])
+print("keys: captured %d samples (%.1f s)" % (len(cap), len(cap) / 44100))
+assert len(bar) == 44100 and len(cap) > 2 * len(bar)
+whole = bar * (len(cap) // len(bar) + 1)
+assert cap == whole[:len(cap)]
 PY
 echo "sound: ok"

@@ -110,25 +110,39 @@ wait_exit "$pid" 300; rc=$?
 pid=""
 # 4. --scale 5, more than the screen holds: the largest scale whose window,
 # its frame too, fits (as the Linux program does), one warning saying so,
-# and the window on the screen.
-fits=5
-while [ $fits -gt 1 ] && [ $((256 * fits)) -ge $screen_w -o $((256 * fits)) -ge $screen_h ]; do fits=$((fits - 1)); done
-"$WINE" "$exe" --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
-wait_window || fail "--scale 5: no window"
-wait_for 300 client_is $((256 * fits)) $((256 * fits)) || fail "--scale 5: not the $((256 * fits)) window $(say_geometry)"
-on_screen() {
-  local x y w h
-  read -r x y w h < <(geometry "$wid" 2>/dev/null)
-  [ "$x" -ge 0 ] && [ "$y" -gt 0 ] && [ $((x + w)) -le $screen_w ] && [ $((y + h)) -le $screen_h ]
+# and the window on the screen, its title bar too. On this screen with
+# Wine's own frame, and on a 1280 x 1024 one under a window manager,
+# whose frame (_NET_FRAME_EXTENTS) is outside the client area.
+scale_falls_back() {
+  local fits=5 rc
+  while [ $fits -gt 1 ] && [ $((256 * fits)) -ge $screen_w -o $((256 * fits)) -ge $screen_h ]; do fits=$((fits - 1)); done
+  start_wm "$wm" || fail "--scale 5: the window manager did not start"
+  "$WINE" "$exe" --scale 5 --keys 1:p 2>"$tmp/err" & pid=$!
+  wait_window || fail "--scale 5, $wm: no window"
+  wait_for 300 client_is $((256 * fits)) $((256 * fits)) || fail "--scale 5, $wm: not the $((256 * fits)) window $(say_geometry)"
+  on_screen() {
+    local x y w h left=0 right=0 top=0 bottom=0
+    read -r x y w h < <(geometry "$wid" 2>/dev/null)
+    [ "$wm" = none ] || IFS=', ' read -r left right top bottom < <(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p')
+    [ $((x - left)) -ge 0 ] && [ $((y - top)) -ge 0 ] && [ "$y" -gt 0 ] &&
+      [ $((x + w + right)) -le $screen_w ] && [ $((y + h + bottom)) -le $screen_h ]
+  }
+  wait_for 300 on_screen || fail "--scale 5, $wm: the window is off the screen $(say_geometry) $(xprop -id "$wid" _NET_FRAME_EXTENTS)"
+  import -window root "$tmp/shot.png" 2>/dev/null && keep "scale5-$wm"
+  said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
+  wait_for 300 said_once || fail "--scale 5, $wm: said: $(cat "$tmp/err")"
+  "$XCTL" close "$wid"
+  wait_exit "$pid" 300; rc=$?
+  [ $rc -eq 0 ] || fail "--scale 5, $wm, close: status $rc"
+  pid=""
+  stop_wm
+  echo "window: --scale 5 on $screen_w x $screen_h ($wm): --scale $fits"
 }
-on_screen || fail "--scale 5: the window is off the screen $(say_geometry)"
-import -window root "$tmp/shot.png" 2>/dev/null && keep scale5
-said_once() { [ "$(cat "$tmp/err")" = "zantrivo: warning: --scale 5 does not fit on the screen: using --scale $fits" ]; }
-wait_for 300 said_once || fail "--scale 5 said: $(cat "$tmp/err")"
-"$XCTL" close "$wid"
-wait_exit "$pid" 300; rc=$?
-[ $rc -eq 0 ] || fail "--scale 5, close: status $rc"
-pid=""
+scale_falls_back
+# Wine's desktop stays on the display it began on: its server ends first.
+wine_done
+( screen_w=1280 screen_h=1024 wm=openbox with_xvfb 1280x1024x24 scale_falls_back ) || exit 1
+wine_done
 # 5. The on-screen display, as on Linux: a key's note over the top left
 # corner alone, at the window's pixels, gone once faded (each look is
 # after a new press of 0, the volume up, already whole: a note lasts two
