@@ -40,7 +40,7 @@ inline constexpr VideoFormat video_formats[] = {
     // off again, so the sound would play 6.5 ms ahead of the pictures: the
     // offset. Opus codes at 48 kHz only; the resampling is asked for, not
     // implied.
-    // WEBM_REASON
+    // Good deadline, speed 1, CRF 36: scene two 15 MB at 35.9 dB, the mp4's 26 MB at 35.4 (bench/README.md).
     {".webm", RecordContainer::webm, true, true, 4, "-itsoffset 0.0065",
      "-pix_fmt yuv420p -c:v libvpx-vp9 -deadline good -cpu-used 1 -row-mt 1 -tile-columns 2 -threads:v 8 "
      "-crf 36 -b:v 0 -c:a libopus -b:a 128k -ar 48000 -f webm"},
