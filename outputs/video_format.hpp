@@ -15,7 +15,8 @@ struct VideoFormat {
   bool sound;             // false: the pictures alone
   // Each picture pixel an N x N block unless --scale says otherwise: 4 for
   // watching (4:2:0 video halves the colour resolution, which one-pixel
-  // lines do not survive at 256 x 256), 1 for the lossless archive.
+  // lines do not survive at 256 x 256), 1 for the lossless archive, 2
+  // for a GIF to pass around.
   int32_t default_scale;
   // ffmpeg's words for the sound input, before it is described ("" for
   // none), and for the output: encoders, their settings and the muxer.
@@ -44,10 +45,11 @@ inline constexpr VideoFormat video_formats[] = {
     {".webm", RecordContainer::webm, true, true, 4, "-itsoffset 0.0065",
      "-pix_fmt yuv420p -c:v libvpx-vp9 -deadline good -cpu-used 1 -row-mt 1 -tile-columns 2 -threads:v 8 "
      "-crf 36 -b:v 0 -c:a libopus -b:a 128k -ar 48000 -f webm"},
-    // Pictures alone: GIF has no sound. Each frame its own palette, made
-    // in the same pass (the whole show's frames are never held), and no
-    // dithering, which only adds noise to pixel art; GIF's delays are in
-    // 1/100 s, so 50 fps is exact.
+    // Pictures alone: GIF has no sound. Each frame gets its own palette in
+    // the same pass: one palette for all would hold every frame until the
+    // last (0.9 GB for 400 at 2x). Undithered, as dither is only noise to
+    // pixel art and to the file's size. GIF's delays are in 1/100 s, so
+    // 50 fps is exact.
     {".gif", RecordContainer::gif, true, false, 2, "", "-c:v gif -f gif",
      "split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:dither=none"},
     {".flac", RecordContainer::flac, false, true, 1, "", "-c:a flac -f flac"},
