@@ -87,6 +87,22 @@ bool set_record(const std::string& v, PlatformOptions& o, std::string& e) {
   return true;
 }
 
+bool set_record_size(const std::string& v, PlatformOptions& o, std::string& e) {
+  for (const RecordSize& size : record_sizes)
+    if (v == size.name) {
+      o.record_width = size.width;
+      o.record_height = size.height;
+      return true;
+    }
+  return bad(e, "bad value for --record-size: '" + v + "' (720p or 1080p)");
+}
+
+// A recording of the sound alone, which has no picture to size.
+bool records_sound_alone(const PlatformOptions& o) {
+  RecordContainer container;
+  return record_container_for(o.record_path, container) && !video_format(container).pictures;
+}
+
 bool set_screenshot_at(const std::string& v, PlatformOptions& o, std::string& e) {
   o.screenshot_at.clear();
   if (v.empty()) return bad(e, "--screenshot-at needs at least one presentation number");
@@ -182,6 +198,10 @@ const OptionSpec option_table[] = {
     {"--record", "FILE", option_linux,
      "render the show headless into a video or sound file\n({videos}) through\nffmpeg; without --frames, start-up and one cycle",
      set_record},
+    {"--record-size", "SIZE", option_linux,
+     "720p or 1080p: a recording of 1280 x 720 or 1920 x 1080\npixels, the picture at the largest whole-pixel scale\n"
+     "that fits (2 or 4) and centred on black",
+     set_record_size},
     {"--quiet", nullptr, option_linux, "no progress line while recording",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.quiet = true; }},
     {"--screenshot-at", "P,...", option_desktop, "write presentations P, ... as zantrivo-NNNNN.png",
@@ -191,7 +211,7 @@ const OptionSpec option_table[] = {
        return non_empty(v, o.screenshot_dir, "--screenshot-dir", "a directory", e);
      }},
     {"--scale", "N", option_desktop, "window of 256 N x 256 N pixels, N from 1 to 8", set_scale,
-     "; for\n--record, each pixel an N x N block (default 4, 1 for .mkv)"},
+     "; for\n--record, each pixel an N x N block (default 4, 1 for .mkv,\n2 for .gif)"},
     {"--fullscreen", nullptr, option_desktop, "start in fullscreen (F11 or Alt+Enter toggles it)",
      [](const std::string&, PlatformOptions& o, std::string&) { return o.fullscreen = true; }},
     {"--unpaced", nullptr, option_everywhere,
@@ -252,6 +272,7 @@ bool given(const PlatformOptions& o, const std::string& name) {
   if (name == "--unpaced") return o.unpaced;
   if (name == "--no-osd") return o.no_osd;
   if (name == "--quiet") return o.quiet;
+  if (name == "--record-size") return o.record_width > 0;
   if (name == "--mute") return o.mute;
   if (name == "--wav") return !o.wav_path.empty();
   if (name == "--pointer") return o.pointer_given;
@@ -303,6 +324,10 @@ const OptionRefusal option_refusals[] = {
     {"--unpaced", {"--headless", "--record"}, false, "--unpaced needs a window: not with {other}"},
     {"--no-osd", {"--headless", "--record"}, false, "--no-osd needs a window: not with {other}"},
     {"--quiet", {"--record"}, true, "--quiet is for recordings: not without --record"},
+    {"--record-size", {"--record"}, true, "--record-size is for recordings: not without --record"},
+    {"--record-size", {"--scale"}, false, "--record-size sets the scale itself: not with --scale"},
+    {"--record-size", {"--record"}, false, "--record-size is for pictures: not with --record of the sound alone",
+     nullptr, records_sound_alone, "of the sound alone"},
     {"--mute", {"--wav"}, false, "--mute with --wav would capture nothing: give one or the other"},
     {"--pointer", {"--headless", "--record"}, true,
      "--pointer is for headless runs: in a window the pointer is the mouse's"},
@@ -313,7 +338,7 @@ const size_t option_refusal_count = sizeof option_refusals / sizeof option_refus
 
 bool options_check(const PlatformOptions& o, std::string& error) {
   for (const OptionRefusal& r : option_refusals) {
-    if (!given(o, r.option) || (r.unless && given(o, r.unless))) continue;
+    if (!given(o, r.option) || (r.unless && given(o, r.unless)) || (r.only_if && !r.only_if(o))) continue;
     const char* other = nullptr;
     for (const char* name : r.others)
       if (name && given(o, name)) {
@@ -339,6 +364,7 @@ std::string options_refusals_text(OptionBuilds build) {
     // where nothing records) is no rule of its.
     if (others.empty()) continue;
     text += std::string(text.empty() ? "" : ", ") + r.option + (r.without ? " without " : " with ") + others;
+    if (r.only_if_text) text += std::string(" ") + r.only_if_text;
   }
   return options_spelled(text, build);
 }

@@ -45,15 +45,18 @@ bool options_parse(int argc, const char* const* argv, PlatformOptions& out, std:
 // entry calls it after options_parse and options_answer.
 bool options_check(const PlatformOptions& options, std::string& error);
 // One such rule: `option` refused with any of `others` given, or, with
-// `without`, with none of them, but never beside `unless`. `message` is
-// the line, {other} the first of `others` given. --help states the table
-// (options_refusals_text).
+// `without`, with none of them, but never beside `unless`, and only where
+// `only_if` holds (null: always). `message` is the line, {other} the first
+// of `others` given. --help states the table (options_refusals_text), with
+// `only_if_text` after the others ("... with --record of the sound alone").
 struct OptionRefusal {
   const char* option;
   const char* others[2];
   bool without;
   const char* message;
   const char* unless = nullptr;
+  bool (*only_if)(const PlatformOptions&) = nullptr;
+  const char* only_if_text = nullptr;
 };
 extern const OptionRefusal option_refusals[];
 extern const size_t option_refusal_count;

@@ -44,6 +44,11 @@ int start_recorder(const PlatformOptions& options) {
   RecordContainer container;
   if (record_container_for(options.record_path, container))
     record.scale = options.scale_given ? options.scale : video_format(container).default_scale;
+  if (options.record_width > 0) {
+    record.scale = record_size_scale(options.record_width, options.record_height, screen_width, screen_height);
+    record.frame_width = options.record_width;
+    record.frame_height = options.record_height;
+  }
   std::string error;
   // A test's stall limit is read like an option, and refused like one.
   if (!record_stall_seconds(std::getenv(record_stall_variable), record.stall_seconds, error)) {

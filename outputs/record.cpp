@@ -41,7 +41,7 @@ int64_t file_size(const std::string& path) {
 }  // namespace
 
 std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h, int32_t scale,
-                                            const std::string& output) {
+                                            const std::string& output, int32_t frame_width, int32_t frame_height) {
   const VideoFormat& format = video_format(container);
   std::vector<std::string> a = {"ffmpeg", "-hide_banner", "-nostdin", "-loglevel", "error", "-y"};
   auto add = [&a](std::initializer_list<std::string> items) { a.insert(a.end(), items.begin(), items.end()); };
@@ -63,17 +63,27 @@ std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w
     add({"-f", "rawvideo", "-pixel_format", "bgr0", "-video_size", std::to_string(w) + "x" + std::to_string(h),
          "-framerate", std::to_string(VideoRecorder::frames_per_second), "-i", "pipe:3"});
   }
-  add(no_probing);
-  add_words(format.sound_input);
-  add({"-f", "s16le", "-sample_rate", std::to_string(VideoRecorder::sample_rate), "-ch_layout", "mono",
-       "-i", "pipe:4"});
+  if (format.sound) {
+    add(no_probing);
+    add_words(format.sound_input);
+    add({"-f", "s16le", "-sample_rate", std::to_string(VideoRecorder::sample_rate), "-ch_layout", "mono",
+         "-i", "pipe:4"});
+  }
   // No random identifiers in the file: the same run, the same bytes.
-  if (format.pictures) add({"-map", "0:v:0", "-map", "1:a:0"});
-  else add({"-map", "0:a:0"});
+  if (!format.pictures) add({"-map", "0:a:0"});
+  else if (!format.sound) add({"-map", "0:v:0"});
+  else add({"-map", "0:v:0", "-map", "1:a:0"});
   add({"-fflags", "+bitexact"});
-  // Whole-pixel blocks, as the window scales: nothing blurred or invented.
-  if (format.pictures && scale > 1)
-    add({"-vf", "scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor"});
+  if (format.pictures) {
+    std::string chain;
+    auto then = [&chain](const std::string& filter) { chain += (chain.empty() ? "" : ",") + filter; };
+    // Whole-pixel blocks, as the window scales: nothing blurred or invented.
+    if (scale > 1) then("scale=iw*" + std::to_string(scale) + ":ih*" + std::to_string(scale) + ":flags=neighbor");
+    if (frame_width > 0 && frame_height > 0)
+      then("pad=" + std::to_string(frame_width) + ":" + std::to_string(frame_height) + ":(ow-iw)/2:(oh-ih)/2:black");
+    if (*format.filter) then(format.filter);
+    if (!chain.empty()) add({"-vf", chain});
+  }
   add_words(format.output);
   // The file protocol by name: a colon or a leading '-' in the name means nothing.
   a.push_back("file:" + output);
@@ -111,6 +121,7 @@ struct VideoRecorder::State {
   bool progress_shown = false;
   size_t progress_width = 0;
   bool pictures = true;  // false: the sound alone
+  bool sound = true;     // false: the pictures alone, and fd 4 never read
 
   void show_progress(const std::string& line) {
     std::string out = "\r" + line;
@@ -266,8 +277,10 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
   const std::string program = find_program("ffmpeg");
   if (program.empty()) return fail("ffmpeg not found on PATH");
   s.pictures = video_format(container).pictures;
+  s.sound = video_format(container).sound;
   const std::vector<std::string> args =
-      record_ffmpeg_args(container, settings.width, settings.height, settings.scale, s.temp);
+      record_ffmpeg_args(container, settings.width, settings.height, settings.scale, s.temp, settings.frame_width,
+                         settings.frame_height);
   // The frames on its fd 3, the sound on 4: fewer, larger writes of
   // frames (the default size works too).
   std::string reason;
@@ -300,7 +313,7 @@ bool VideoRecorder::start(const RecordSettings& settings, std::string& error) {
 
 void VideoRecorder::audio(const int16_t* samples, int32_t count) {
   State& s = *s_;
-  if (!s.started || s.finished || count <= 0) return;
+  if (!s.started || s.finished || count <= 0 || !s.sound) return;
   s.feed(*s.audio, samples, size_t(count) * 2);
   s.samples += count;
 }
@@ -316,7 +329,7 @@ void VideoRecorder::frame(const uint32_t* pixels, int32_t w, int32_t h) {
   ++s.frames;
   // Silence where the show played nothing (muted, or the sound not yet
   // started), so the sound never falls behind the pictures.
-  while (s.samples < s.frames * samples_per_frame) {
+  while (s.sound && s.samples < s.frames * samples_per_frame) {
     const int64_t n = std::min<int64_t>(samples_per_frame, s.frames * samples_per_frame - s.samples);
     s.feed(*s.audio, s.silence.data(), size_t(n) * 2);
     s.samples += n;

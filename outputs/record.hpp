@@ -20,9 +20,11 @@
 #include "run/capture_sink.hpp"
 
 // ffmpeg's argument vector, argv[0] included, for a w x h recording into
-// `output`, which is passed as one argument and never interpreted.
+// `output`, which is passed as one argument and never interpreted. With a
+// frame size, the scaled picture is centred on black in a frame that big.
 std::vector<std::string> record_ffmpeg_args(RecordContainer container, int32_t w, int32_t h, int32_t scale,
-                                            const std::string& output);
+                                            const std::string& output, int32_t frame_width = 0,
+                                            int32_t frame_height = 0);
 
 // How long ffmpeg may go without progress (bytes taken or written, CPU
 // time) before the recording fails, in seconds. Tests shorten or lengthen
@@ -40,6 +42,7 @@ struct RecordSettings {
   int64_t presentations = 0;  // the length the progress line counts towards; 0: unknown
   bool progress = true;       // the progress line on stderr
   int32_t scale = 1;          // each picture pixel an N x N block
+  int32_t frame_width = 0, frame_height = 0;  // --record-size's frame; 0: the scaled picture's own
   int32_t stall_seconds = record_stall_default;  // ffmpeg's patience without progress
 };
 

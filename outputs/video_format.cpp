@@ -42,3 +42,8 @@ const VideoFormat& video_format(RecordContainer container) {
     if (f.container == container) return f;
   return video_formats[0];
 }
+
+int32_t record_size_scale(int32_t width, int32_t height, int32_t w, int32_t h) {
+  if (w <= 0 || h <= 0) return 1;
+  return std::max<int32_t>(1, std::min(width / w, height / h));
+}

@@ -34,6 +34,7 @@ struct PlatformOptions {
   bool pointer_given = false;                  // --pointer was on the command line
   std::string record_path;  // non-empty: render headless into this video (.mp4, .mkv, .webm)
   bool quiet = false;       // no progress line while recording
+  int32_t record_width = 0, record_height = 0;  // --record-size's frame; 0: none
   std::string screenshot_dir = ".";       // where F12 and --screenshot-at write their PNGs
   std::vector<int64_t> screenshot_at;     // presentations to write as PNGs
   int32_t scale = 1;                      // window client area 256 * scale, 1 .. 8

@@ -70,7 +70,10 @@ for line in help_keys.splitlines():
 # A value for each option that takes one, as a run would give it.
 SAMPLE = {"--frames": "5", "--start": "2", "--start-scene": "2", "--dump-frames": "d", "--keys": "1:a",
           "--wav": "w.wav", "--pointer": "1,1", "--record": "x.mp4", "--screenshot-at": "3",
-          "--screenshot-dir": "s", "--scale": "2", "--window-id": "0x1"}
+          "--screenshot-dir": "s", "--scale": "2", "--window-id": "0x1", "--record-size": "720p"}
+# A refusal narrowed by words after its options ("--record-size with
+# --record of the sound alone") is made with these values instead.
+NARROWED = {"of the sound alone": {"--record": "x.flac"}}
 with tempfile.TemporaryDirectory() as scratch:
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER")}
 
@@ -94,12 +97,13 @@ with tempfile.TemporaryDirectory() as scratch:
     if len(clauses) < 4:
         problems.append(f"--help states only these refusals: {clauses}")
     for clause in clauses:
-        m = re.fullmatch(r"(--[a-z-]+) (with|without) (--[a-z-]+(?: or --[a-z-]+)*)", clause)
-        if not m:
+        m = re.fullmatch(r"(--[a-z-]+) (with|without) (--[a-z-]+(?: or --[a-z-]+)*)(?: ([a-z][a-z ]*))?", clause)
+        if not m or (m.group(4) and m.group(4) not in NARROWED):
             problems.append(f"--help's refusal '{clause}' is not 'OPTION with|without OPTION or ...'")
             continue
         option, kind, others = m.group(1), m.group(2), m.group(3).split(" or ")
-        with_value = lambda name: [name] + ([SAMPLE[name]] if name in SAMPLE else [])
+        values = {**SAMPLE, **NARROWED.get(m.group(4), {})}
+        with_value = lambda name: [name] + ([values[name]] if name in values else [])
         runs = [with_value(option) + with_value(o) for o in others] if kind == "with" else [with_value(option)]
         for args in runs:
             r = run(*args, "--frames", "1")

@@ -12,7 +12,7 @@ numbers=$("${SHOW_NUMBERS:-}") && eval "$numbers" || fail "no scene numbers from
 
 for args in "--frames" "--frames 0" "--frames x" "--bogus" "--keys 1" "--pointer 3" \
             "--start 0" "--start-scene $((scenes + 1))" "--headless --start 301 --frames 300" \
-            "--record /nonexistent/x.mp4 --start $((record + 1))" \
+            "--record /nonexistent/x.mp4 --start $((record + 1))" "--record x.mp4 --record-size 4k" \
             "--headless --start-scene 2 --screenshot-at $((scene2_first - 1))"; do
   err=$("$bin" $args 2>&1 >/dev/null); rc=$?
   [ $rc -eq 2 ] || fail "'$args' exited $rc, wanted 2"
@@ -37,6 +37,8 @@ done <<'END'
 --record x.mp4 --unpaced|--unpaced needs a window: not with --record
 --headless --quiet --frames 3|--quiet is for recordings: not without --record
 --quiet|--quiet is for recordings: not without --record
+--record x.flac --record-size 720p|--record-size is for pictures: not with --record of the sound alone
+--record x.webm --record-size 1080p --scale 2|--record-size sets the scale itself: not with --scale
 --headless --start 400 --keys 300:p --frames 500 --wav x.wav|cannot reach --start 400: the keys pause the show at presentation 301
 --start 400 --keys 300:p --frames 500|cannot reach --start 400: the keys pause the show at presentation 301
 END

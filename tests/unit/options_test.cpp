@@ -58,11 +58,15 @@ TEST(Options, RecordingAndViewing) {
     std::vector<int64_t> shots;
     std::string shot_dir;
     bool quiet, fullscreen;
+    int32_t frame_w = 0, frame_h = 0;  // --record-size's
   } cases[] = {
       {{}, "", 1, {}, ".", false, false},
       {{"--record", "show.mp4", "--quiet"}, "show.mp4", 1, {}, ".", true, false},
       {{"--record", "a b;$(x).webm"}, "a b;$(x).webm", 1, {}, ".", false, false},
       {{"--record", "dir/v.mkv"}, "dir/v.mkv", 1, {}, ".", false, false},
+      {{"--record", "v.gif", "--record-size", "720p"}, "v.gif", 1, {}, ".", false, false, 1280, 720},
+      {{"--record-size", "720p", "--record", "v.mp4", "--record-size", "1080p"}, "v.mp4", 1, {}, ".", false, false,
+       1920, 1080},
       {{"--scale", "8", "--fullscreen"}, "", 8, {}, ".", false, true},
       {{"--screenshot-at", "1,130,4943", "--screenshot-dir", "g"}, "", 1, {1, 130, 4943}, "g", false, false},
   };
@@ -76,6 +80,8 @@ TEST(Options, RecordingAndViewing) {
     EXPECT_EQ(o.screenshot_dir, c.shot_dir);
     EXPECT_EQ(o.quiet, c.quiet);
     EXPECT_EQ(o.fullscreen, c.fullscreen);
+    EXPECT_EQ(o.record_width, c.frame_w);
+    EXPECT_EQ(o.record_height, c.frame_h);
   }
 }
 
@@ -92,6 +98,7 @@ TEST(Options, BadValuesNameTheOption) {
       {"--screenshot-at", ",1"},
       {"--start", "0"},      {"--start", "-1"},     {"--start", "p"},       {"--start-scene", "0"},
       {"--keys", "5:up"},
+      {"--record-size", "720"}, {"--record-size", "1080P"}, {"--record-size", "4k"}, {"--record-size", ""},
   };
   for (const auto& args : bad) {
     PlatformOptions o;
@@ -125,7 +132,11 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
       std::vector<const char*> args = {"zantrivo", o.name};
       const std::string name = o.name;
       if (o.argument)
-        args.push_back(name == "--record" ? "a.mp4" : name == "--keys" ? "1:a" : name == "--pointer" ? "1,1" : "1");
+        args.push_back(name == "--record"        ? "a.mp4"
+                       : name == "--record-size" ? "720p"
+                       : name == "--keys"        ? "1:a"
+                       : name == "--pointer"     ? "1,1"
+                                                 : "1");
       PlatformOptions parsed;
       std::string error;
       EXPECT_EQ(options_parse(int(args.size()), args.data(), parsed, error, build), ours) << o.name << error;
@@ -142,7 +153,7 @@ TEST(Options, EachProgramTakesAndListsItsOwn) {
   std::string linux_only;
   for (size_t k = 0; k < option_count; ++k)
     if (!(option_table[k].builds & option_windows)) linux_only += std::string(" ") + option_table[k].name;
-  EXPECT_EQ(linux_only, " --record --quiet --window-id --root");
+  EXPECT_EQ(linux_only, " --record --record-size --quiet --window-id --root");
   EXPECT_NE(options_usage(option_linux).find("for\n                     --record, each pixel"), std::string::npos);
   EXPECT_EQ(options_usage(option_windows).find("record"), std::string::npos);
 }
@@ -225,6 +236,16 @@ TEST(Options, OptionsThatCannotApplyAreRefused) {
       {{"--quiet"}, "--quiet is for recordings: not without --record"},
       {{"--headless", "--quiet"}, "--quiet is for recordings: not without --record"},
       {{"--record", "a.mp4", "--quiet"}, ""},
+      {{"--record-size", "720p"}, "--record-size is for recordings: not without --record"},
+      {{"--headless", "--record-size", "1080p"}, "--record-size is for recordings: not without --record"},
+      {{"--record", "a.mp4", "--record-size", "1080p", "--scale", "2"},
+       "--record-size sets the scale itself: not with --scale"},
+      {{"--record", "a.ogg", "--record-size", "720p"},
+       "--record-size is for pictures: not with --record of the sound alone"},
+      {{"--record", "A.FLAC", "--record-size", "720p"},
+       "--record-size is for pictures: not with --record of the sound alone"},
+      {{"--record", "a.mkv", "--record-size", "720p"}, ""},
+      {{"--record", "a.gif", "--record-size", "1080p", "--quiet"}, ""},
       {{"--window-id", "0x400001", "--headless"}, "--window-id needs a display: not with --headless"},
       {{"--root", "--record", "a.mp4"}, "--root needs a display: not with --record"},
       {{"--root", "--scale", "2"}, "--scale with --root: the picture takes the size of the window it is given"},
@@ -346,7 +367,7 @@ TEST(Options, AValueAfterAnEqualsSign) {
            keys_a == keys_b && a.wav_path == b.wav_path && a.pointer_x == b.pointer_x && a.pointer_y == b.pointer_y &&
            a.pointer_given == b.pointer_given && a.record_path == b.record_path &&
            a.screenshot_at == b.screenshot_at && a.screenshot_dir == b.screenshot_dir && a.scale == b.scale &&
-           a.scale_given == b.scale_given;
+           a.scale_given == b.scale_given && a.record_width == b.record_width && a.record_height == b.record_height;
   };
   int with_values = 0;
   for (size_t k = 0; k < option_count; ++k) {
@@ -362,6 +383,7 @@ TEST(Options, AValueAfterAnEqualsSign) {
     }
     ++with_values;
     const std::string value = name == "--record"    ? "a=b.mp4"
+                              : name == "--record-size" ? "1080p"
                               : name == "--keys"    ? "1:a,2:space"
                               : name == "--pointer" ? "-3,4"
                               : name == "--screenshot-at" ? "4,9"
@@ -428,7 +450,8 @@ TEST(Options, ThePagesWords) {
 TEST(Options, HelpStatesTheRefusals) {
   EXPECT_EQ(options_refusals_text(option_linux),
             "--scale with --headless, --fullscreen with --headless or --record, --unpaced with --headless or "
-            "--record, --no-osd with --headless or --record, --quiet without --record, --mute with --wav, "
+            "--record, --no-osd with --headless or --record, --quiet without --record, --record-size without "
+            "--record, --record-size with --scale, --record-size with --record of the sound alone, --mute with --wav, "
             "--pointer without --headless or --record, --forever without --headless or --record, --forever with "
             "--frames");
   EXPECT_EQ(options_refusals_text(option_windows),
@@ -448,8 +471,13 @@ TEST(Options, HelpStatesTheRefusals) {
     for (const char* other : r.others) {
       if (!other) continue;
       std::vector<const char*> args = {r.option};
-      const auto value = [](const std::string& name) {
-        return name == "--record" ? "a.mp4" : name == "--wav" ? "a.wav" : name == "--pointer" ? "1,1" : "2";
+      // A row narrowed to the sound alone is met by a sound file.
+      const auto value = [&r](const std::string& name) {
+        return name == "--record"        ? r.only_if ? "a.flac" : "a.mp4"
+               : name == "--record-size" ? "720p"
+               : name == "--wav"         ? "a.wav"
+               : name == "--pointer"     ? "1,1"
+                                         : "2";
       };
       if (find_option_argument(r.option)) args.push_back(value(r.option));
       if (!r.without) {

@@ -97,7 +97,7 @@ TEST(Record, ContainerByExtension) {
       {"a.b.webm", true, RecordContainer::webm},    {"show.avi", false, {}},
       {"show.mp4.part-12", false, {}},              {"mp4", false, {}},
       {"SHOW.MP4", true, RecordContainer::mp4},     {"Show.WebM", true, RecordContainer::webm},
-      {".MKV", false, {}},
+      {".MKV", false, {}},                          {"part.GIF", true, RecordContainer::gif},
   };
   for (const auto& c : cases) {
     RecordContainer got{};
@@ -121,6 +121,9 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
       {RecordContainer::mp4, "mp4", "libx264", "aac", "", "yuv420p", 4, "scale=iw*4:ih*4:flags=neighbor"},
       {RecordContainer::matroska, "matroska", "ffv1", "flac", "", "bgr0", 1, ""},
       {RecordContainer::webm, "webm", "libvpx-vp9", "libopus", "48000", "yuv420p", 2, "scale=iw*2:ih*2:flags=neighbor"},
+      {RecordContainer::gif, "gif", "gif", "", "", "", 2,
+       "scale=iw*2:ih*2:flags=neighbor,split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse=new=1:"
+       "dither=none"},
       {RecordContainer::flac, "flac", "", "flac", "", "", 1, ""},
       {RecordContainer::ogg, "ogg", "", "libvorbis", "", "", 1, ""},
       {RecordContainer::opus, "opus", "", "libopus", "48000", "", 1, ""},
@@ -139,8 +142,13 @@ TEST(Record, FfmpegArgumentsForEachContainer) {
     EXPECT_EQ(after_last(a, "-ar"), c.audio_rate);
     EXPECT_EQ(after_last(a, "-pix_fmt"), c.pix_fmt);
     EXPECT_EQ(after_last(a, "-vf"), c.filter);
-    EXPECT_EQ(after_last(a, "-sample_rate"), "44100");
-    if (*c.video) {
+    EXPECT_EQ(after_last(a, "-sample_rate"), *c.audio ? "44100" : "");
+    if (*c.video && !*c.audio) {
+      // The pictures alone: fd 4 is never read.
+      EXPECT_EQ(values_of(a, "-i"), (std::vector<std::string>{"pipe:3"}));
+      EXPECT_EQ(values_of(a, "-f"), (std::vector<std::string>{"rawvideo", c.muxer}));
+      EXPECT_EQ(values_of(a, "-map"), (std::vector<std::string>{"0:v:0"}));
+    } else if (*c.video) {
       EXPECT_EQ(after_last(a, "-video_size"), "256x128");
       EXPECT_EQ(after_last(a, "-framerate"), "50");
       EXPECT_EQ(after_last(a, "-pixel_format"), "bgr0");
@@ -189,8 +197,15 @@ TEST(Record, FfmpegArgumentsWordForWord) {
       {RecordContainer::webm, 2,
        join({head, frames, no_probing, {"-itsoffset", "0.0065"}, sound, both,
              {"-vf", "scale=iw*2:ih*2:flags=neighbor", "-pix_fmt", "yuv420p", "-c:v", "libvpx-vp9", "-deadline",
-              "realtime", "-cpu-used", "8", "-row-mt", "1", "-tile-columns", "2", "-threads:v", "4", "-crf", "30",
+              "good", "-cpu-used", "1", "-row-mt", "1", "-tile-columns", "2", "-threads:v", "8", "-crf", "36",
               "-b:v", "0", "-c:a", "libopus", "-b:a", "128k", "-ar", "48000", "-f", "webm"},
+             file})},
+      {RecordContainer::gif, 3,
+       join({head, frames, {"-map", "0:v:0", "-fflags", "+bitexact"},
+             {"-vf",
+              "scale=iw*3:ih*3:flags=neighbor,split[a][b];[a]palettegen=stats_mode=single[p];[b][p]paletteuse="
+              "new=1:dither=none",
+              "-c:v", "gif", "-f", "gif"},
              file})},
       {RecordContainer::flac, 3, join({head, no_probing, sound, alone, {"-c:a", "flac", "-f", "flac"}, file})},
       {RecordContainer::ogg, 1,
@@ -204,6 +219,48 @@ TEST(Record, FfmpegArgumentsWordForWord) {
   for (const auto& c : cases) {
     SCOPED_TRACE(video_format(c.container).extension);
     EXPECT_EQ(record_ffmpeg_args(c.container, 256, 128, c.scale, "out.x"), c.want);
+  }
+}
+
+// --record-size: the largest whole scale that fits, the picture centred on
+// black in the frame, before whatever else the format filters.
+TEST(Record, FfmpegArgumentsForARecordSize) {
+  const struct {
+    int32_t width, height, w, h, scale;
+  } fits[] = {
+      {1280, 720, 256, 256, 2}, {1920, 1080, 256, 256, 4}, {1920, 1080, 256, 128, 7},
+      {1280, 720, 2000, 100, 1},  // never below one
+  };
+  for (const auto& f : fits)
+    EXPECT_EQ(record_size_scale(f.width, f.height, f.w, f.h), f.scale) << f.width << "x" << f.height << " " << f.w;
+  ASSERT_EQ(std::size(record_sizes), 2u);
+  EXPECT_EQ(record_sizes[0].name, std::string("720p"));
+  EXPECT_EQ(record_sizes[1].name, std::string("1080p"));
+  const struct {
+    RecordContainer container;
+    int32_t scale, width, height;
+    const char* filter;
+  } cases[] = {
+      {RecordContainer::mp4, 4, 1920, 1080, "scale=iw*4:ih*4:flags=neighbor,pad=1920:1080:(ow-iw)/2:(oh-ih)/2:black"},
+      {RecordContainer::webm, 2, 1280, 720, "scale=iw*2:ih*2:flags=neighbor,pad=1280:720:(ow-iw)/2:(oh-ih)/2:black"},
+      {RecordContainer::matroska, 1, 1280, 720, "pad=1280:720:(ow-iw)/2:(oh-ih)/2:black"},
+      {RecordContainer::gif, 2, 1280, 720,
+       "scale=iw*2:ih*2:flags=neighbor,pad=1280:720:(ow-iw)/2:(oh-ih)/2:black,split[a][b];[a]palettegen=stats_mode="
+       "single[p];[b][p]paletteuse=new=1:dither=none"},
+  };
+  for (const auto& c : cases) {
+    const std::vector<std::string> a = record_ffmpeg_args(c.container, 256, 256, c.scale, "x", c.width, c.height);
+    EXPECT_EQ(values_of(a, "-vf"), std::vector<std::string>{c.filter}) << video_format(c.container).extension;
+    // The rest as without a frame.
+    std::vector<std::string> without = record_ffmpeg_args(c.container, 256, 256, c.scale, "x");
+    std::vector<std::string> with = a;
+    const auto drop_filter = [](std::vector<std::string>& v) {
+      const auto at = std::find(v.begin(), v.end(), "-vf");
+      if (at != v.end()) v.erase(at, at + 2);
+    };
+    drop_filter(without);
+    drop_filter(with);
+    EXPECT_EQ(with, without);
   }
 }
 
@@ -298,6 +355,46 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   EXPECT_NE(said.find("\rzantrivo: recorded 60 presentations in "), std::string::npos) << said;
   EXPECT_EQ(said.back(), '\n');
   EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1);
+}
+
+// The pictures alone (GIF): the frames go to fd 3 and nothing to fd 4,
+// sound offered or not; a frame size reaches ffmpeg's arguments.
+TEST(Record, PicturesAloneGiveFfmpegNoSound) {
+  const std::string bin = fresh_dir("bin-gif"), out = fresh_dir("out-gif");
+  fake_ffmpeg(bin,
+              "dir=$(dirname \"$0\")\n"
+              "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+              "cat <&3 > \"$dir/video\"\n"
+              "cat <&4 > \"$dir/audio\"\n"
+              "for last; do :; done\n"
+              "printf done > \"${last#file:}\"");
+  OnlyOnPath path(bin);
+  constexpr int32_t w = 16, h = 8, frames = 30, per = VideoRecorder::samples_per_frame;
+  RecordSettings settings{out + "/part.gif", w, h, frames, false};
+  settings.scale = 2;
+  settings.frame_width = 40;
+  settings.frame_height = 20;
+  VideoRecorder rec;
+  std::string error;
+  ASSERT_TRUE(rec.start(settings, error)) << error;
+  const std::string temp = rec.temp_path();
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  const std::vector<int16_t> chunk(per, 1000);
+  std::string want_video;
+  for (int32_t f = 1; f <= frames; ++f) {
+    if (f % 2) rec.audio(chunk.data(), per);
+    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = pixel(f, i);
+    rec.frame(pixels.data(), w, h);
+    want_video.append(reinterpret_cast<const char*>(pixels.data()), pixels.size() * 4);
+  }
+  EXPECT_TRUE(rec.finish());
+  EXPECT_EQ(read_file(settings.path), "done");
+  EXPECT_TRUE(read_file(bin + "/video") == want_video);
+  EXPECT_EQ(read_file(bin + "/audio"), "");
+  std::string want_args;
+  const auto args = record_ffmpeg_args(RecordContainer::gif, w, h, 2, temp, 40, 20);
+  for (size_t i = 1; i < args.size(); ++i) want_args += args[i] + "\n";
+  EXPECT_EQ(read_file(bin + "/args"), want_args);
 }
 
 TEST(Record, FfmpegFailuresNameTheCauseAndLeaveNoFile) {
