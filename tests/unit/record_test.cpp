@@ -307,18 +307,22 @@ TEST(Record, AnUncreatableTargetFailsBeforeFfmpegStarts) {
   EXPECT_FALSE(rec.start({"show.avi", 256, 256, 10, false}, error));
 }
 
+// A stand-in ffmpeg that keeps its arguments, all its frames and then all
+// its sound beside itself, and writes "done" as the file it was given.
+const char* const keeps_what_it_gets =
+    "dir=$(dirname \"$0\")\n"
+    "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+    "cat <&3 > \"$dir/video\"\n"
+    "cat <&4 > \"$dir/audio\"\n"
+    "for last; do :; done\n"
+    "printf done > \"${last#file:}\"";
+
 // A stand-in that reads all the frames before any sound: the sound waits
 // in its queue without holding up the frames. Presentations 11 to 20 play
 // nothing, as when muted, and are filled with silence.
 TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
   const std::string bin = fresh_dir("bin-ok"), out = fresh_dir("out-ok");
-  fake_ffmpeg(bin,
-              "dir=$(dirname \"$0\")\n"
-              "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
-              "cat <&3 > \"$dir/video\"\n"
-              "cat <&4 > \"$dir/audio\"\n"
-              "for last; do :; done\n"
-              "printf done > \"${last#file:}\"");
+  fake_ffmpeg(bin, keeps_what_it_gets);
   OnlyOnPath path(bin);
   constexpr int32_t w = 16, h = 8, frames = 60, per = VideoRecorder::samples_per_frame;
   const std::string target = out + "/show.mkv";
@@ -361,13 +365,7 @@ TEST(Record, FramesAndSoundInStepIntoTheRenamedFile) {
 // sound offered or not; a frame size reaches ffmpeg's arguments.
 TEST(Record, PicturesAloneGiveFfmpegNoSound) {
   const std::string bin = fresh_dir("bin-gif"), out = fresh_dir("out-gif");
-  fake_ffmpeg(bin,
-              "dir=$(dirname \"$0\")\n"
-              "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
-              "cat <&3 > \"$dir/video\"\n"
-              "cat <&4 > \"$dir/audio\"\n"
-              "for last; do :; done\n"
-              "printf done > \"${last#file:}\"");
+  fake_ffmpeg(bin, keeps_what_it_gets);
   OnlyOnPath path(bin);
   constexpr int32_t w = 16, h = 8, frames = 30, per = VideoRecorder::samples_per_frame;
   RecordSettings settings{out + "/part.gif", w, h, frames, false};
