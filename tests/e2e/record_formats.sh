@@ -59,6 +59,12 @@ echo "mp4 at 4x: scene two at $mean dB"
 python3 -c "import sys; assert float(sys.argv[1]) >= 35" "$mean" || fail "mp4: scene two at only $mean dB"
 [ "$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 w.mp4)" = "1024,1024" ] ||
   fail "mp4 is not 4x"
+# The webm of the same presentations: as crisp, and no larger.
+"$bin" --record w.webm --start $((lines - 50)) --frames $((lines + 9)) --quiet || fail "webm"
+mean=$(scene_two w.webm)
+echo "webm at 4x: scene two at $mean dB, $(stat -c %s w.webm) bytes against the mp4's $(stat -c %s w.mp4)"
+python3 -c "import sys; assert float(sys.argv[1]) >= 35" "$mean" || fail "webm: scene two at only $mean dB"
+[ "$(stat -c %s w.webm)" -le "$(stat -c %s w.mp4)" ] || fail "the webm is larger than the mp4 of the same presentations"
 "$bin" --record s.mp4 --scale 1 --frames 5 || fail "--scale 1"
 [ "$(ffprobe -v error -select_streams v:0 -show_entries stream=width,height -of csv=p=0 s.mp4)" = "256,256" ] ||
   fail "--scale 1 does not give 256 x 256"
