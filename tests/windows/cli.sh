@@ -50,7 +50,7 @@ for args in --help -h; do
   [ $rc -eq 0 ] || fail "'$args': status $rc"
   [ ! -s "$tmp/err" ] || fail "'$args' said on stderr: $(cat "$tmp/err")"
   cmp -s "$tmp/out" "$tmp/want-help" || fail "'$args' is not the Windows help: $(diff "$tmp/want-help" "$tmp/out" | head -n 20)"
-  [ "$(options "$tmp/out")" = "$(options "$tmp/linux-help" | grep -vx -e '  --record' -e '  --quiet' -e '  --window-id' -e '  --root')" ] ||
+  [ "$(options "$tmp/out")" = "$(options "$tmp/linux-help" | grep -vx -e '  --record' -e '  --record-size' -e '  --quiet' -e '  --window-id' -e '  --root')" ] ||
     fail "'$args' lists $(options "$tmp/out" | tr '\n' ' ')"
   ! grep -q -e --record -e --quiet "$tmp/out" || fail "'$args' speaks of the recorder: $(grep -e --record -e --quiet "$tmp/out")"
   [ "$(sed -n '/^keys:$/,$p' "$tmp/out")" = "$(sed -n '/^keys:$/,$p' "$tmp/linux-help")" ] || fail "'$args': the keys differ"

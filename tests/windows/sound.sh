@@ -91,6 +91,11 @@ for step in minus:90 9:80 KP_Subtract:70 m:0 m:70 plus:80 0:90 KP_Add:100; do
   press "${step%:*}"
   wait_for 300 plays "${step#*:}" || fail "keys: after ${step%:*} the device does not play the bar at ${step#*:} %"
 done
+# The capture is checked across the loop's turn: the device plays two
+# more bars before the close, however fast the keys went.
+since=$(stat -c %s "$tmp/keys.raw")
+two_more_bars() { [ "$(stat -c %s "$tmp/keys.raw")" -ge $((since + 2 * 44100 * 2)) ]; }
+wait_for 300 two_more_bars || fail "keys: the device stopped playing after the last key"
 "$XCTL" close "$wid"
 wait_exit "$pid" 300; rc=$?
 pid=""
