@@ -191,6 +191,16 @@ void expect_spans(const Recording& whole, const Recording& part,
   }
   EXPECT_EQ(part.frames.size(), count);
 }
+
+// The sound after the last seek, `last` (the last span shown), is the
+// whole run's from there on.
+void expect_last_span_sound(const Recording& whole, const Recording& part,
+                            const std::pair<int64_t, int64_t>& last) {
+  const size_t tail = size_t(last.second - last.first + 1) * per_presentation;
+  ASSERT_GE(part.sound.size(), tail);
+  EXPECT_TRUE(std::equal(part.sound.end() - std::ptrdiff_t(tail), part.sound.end(),
+                         whole.sound.begin() + std::ptrdiff_t(size_t(last.first - 1) * per_presentation)));
+}
 }  // namespace
 
 // Right plays the show on unseen, so what it shows after is what a run
@@ -220,12 +230,7 @@ TEST(Seek, EdgesOfASeek) {
     SCOPED_TRACE(c.what);
     const Recording part = record(c.start, c.frames, c.keys);
     expect_spans(whole, part, c.shown);
-    // The sound after the last seek is the whole run's from there on.
-    const auto& last = c.shown.back();
-    const size_t tail = size_t(last.second - last.first + 1) * per_presentation;
-    ASSERT_GE(part.sound.size(), tail);
-    EXPECT_TRUE(std::equal(part.sound.end() - std::ptrdiff_t(tail), part.sound.end(),
-                           whole.sound.begin() + std::ptrdiff_t(size_t(last.first - 1) * per_presentation)));
+    expect_last_span_sound(whole, part, c.shown.back());
   }
 }
 
@@ -362,10 +367,6 @@ TEST(Seek, RightFindsTheNextSceneMadeAhead) {
       continue;
     }
     expect_spans(whole, part, c.shown);
-    const auto& last = c.shown.back();
-    const size_t tail = size_t(last.second - last.first + 1) * per_presentation;
-    ASSERT_GE(part.sound.size(), tail);
-    EXPECT_TRUE(std::equal(part.sound.end() - std::ptrdiff_t(tail), part.sound.end(),
-                           whole.sound.begin() + std::ptrdiff_t(size_t(last.first - 1) * per_presentation)));
+    expect_last_span_sound(whole, part, c.shown.back());
   }
 }
