@@ -22,7 +22,20 @@ void heap_prepare() {
   // failure leaves ordinary pages.
   const uintptr_t from = (reinterpret_cast<uintptr_t>(p) + huge - 1) & ~(huge - 1);
   const uintptr_t to = (reinterpret_cast<uintptr_t>(p) + block) & ~(huge - 1);
-  if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+  if (to <= from) {
+    std::free(p);
+    return;
+  }
+  madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
   std::free(p);
+  // The heap's start is not on a 2 MiB boundary, and what lies before the
+  // first whole 2 MiB page can only be 4 KiB pages: early allocations there
+  // (the sound buffers, the images) took a few hundred page faults. A block
+  // held over that stretch, never touched, moves them into the large pages.
+  // Malloc's chunk header sits 16 bytes below the pointer it returns.
+  const size_t below = from - reinterpret_cast<uintptr_t>(p);
+  if (below < 64) return;
+  void* pad = std::malloc(below - 16);
+  if (pad != p) std::free(pad);  // not carved from the top as expected: leave it
 #endif
 }
