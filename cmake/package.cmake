@@ -36,10 +36,10 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # No Homepage: the project has no web site.
-# libpng and the C++ runtime come from the scan of the binary; SDL and Xlib
-# are loaded with dlopen when the first window opens, which no scan sees.
+# SDL, Xlib and libpng are loaded with dlopen when first needed, which no
+# scan of the binary sees; libpng's version is the one its shlibs file asks.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libx11-6")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libx11-6, libpng16-16 (>= 1.6.2-1)")
 # Only --record runs Debian's ffmpeg: suggested, so that a plain install
 # does not pull it and its few hundred libraries in for the show.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)
