@@ -149,8 +149,12 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   auto run = [&](int32_t first, int32_t last, int32_t dst_row) {
     const uint32_t* sp = from + size_t(first) * sw;
     uint32_t* dp = to + size_t(dst_row) * dw;
-    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw)
-      if (const uint32_t p = *sp) *dp = p;
+    // Every pixel is written, black ones with their old value: the letters'
+    // edges make a branch on the key miss often.
+    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw) {
+      const uint32_t p = *sp, old = *dp;
+      *dp = p ? p : old;
+    }
   };
   run(0, m, r);
   run(m, rows, 0);
