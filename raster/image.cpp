@@ -160,6 +160,48 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   run(m, rows, 0);
 }
 
+void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
+                              const int32_t* start_rows, int32_t count) {
+  if (count <= 0) return;
+  const bool whole = src && dst && src != dst && start_rows && !src->pixels.empty() && !dst->pixels.empty() &&
+                     dst->height > 0;
+  // The columns that lie in both images; any other is refused as one alone.
+  const int64_t first = whole ? std::max<int64_t>({0, -int64_t{src_col}, -int64_t{dst_col}}) : count;
+  const int64_t last = whole ? std::min<int64_t>({count, int64_t{src->width} - src_col, int64_t{dst->width} - dst_col})
+                             : count;
+  if (first >= last) {
+    for (int32_t i = 0; i < count; ++i)
+      img_copy_column_wrapped(src, dst, src_col + i, dst_col + i, start_rows ? start_rows[i] : 0);
+    return;
+  }
+  for (int64_t i = 0; i < first; ++i)
+    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
+  for (int64_t i = last; i < count; ++i)
+    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
+  const int32_t h = dst->height;
+  const int32_t rows = std::min(src->height, h);
+  const size_t sw = size_t(src->width), dw = size_t(dst->width);
+  const uint32_t* from = src->pixels.data() + src_col;
+  uint32_t* to = dst->pixels.data() + dst_col;
+  // Every pixel is written, black ones with their old value: the letters'
+  // edges make a branch on the key miss often.
+  auto run = [&](int64_t i, int32_t j0, int32_t j1, int32_t dst_row) {
+    const uint32_t* sp = from + i + size_t(j0) * sw;
+    uint32_t* dp = to + i + size_t(dst_row) * dw;
+    for (int32_t j = j0; j < j1; ++j, sp += sw, dp += dw) {
+      const uint32_t p = *sp, old = *dp;
+      *dp = p ? p : old;
+    }
+  };
+  for (int64_t i = first; i < last; ++i) {
+    int32_t r = start_rows[i] % h;
+    if (r < 0) r += h;
+    const int32_t m = std::min(h - r, src->height);
+    run(i, 0, m, r);
+    run(i, m, rows, 0);
+  }
+}
+
 WIDE_FUNCTION(void, img_and_mask, (const Image* mask, Image* target), (mask, target)) {
   if (!mask || !target) {
     img_error();
