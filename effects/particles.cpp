@@ -40,11 +40,12 @@ uint32_t* field(const Particles* p) {
   return im.pixels.data();
 }
 
-// Which of the 16 lanes from x on hold water with an empty pixel below,
-// right or left (needs 1 <= x and x + 16 < width). Most blocks hold no
-// water at all: that is tested first, and alone.
+// Which of the `lanes` lanes from x on hold water with an empty pixel
+// below, right or left (needs 1 <= x and x + lanes < width). Most blocks
+// hold no water at all: that is tested first, and alone.
 struct BaseTest {
-  static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+  static constexpr int32_t lanes = 16;
+  static uint64_t movable(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
 #if SSE2_CODE
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
@@ -75,8 +76,10 @@ struct BaseTest {
 };
 
 #if WIDE_AVX2_CODE
-// The same 16 lanes in two 256-bit halves.
+// Sixty-four lanes in eight 256-bit parts: a quarter as many blocks a row,
+// where most of the scan's cost is per block, not per lane.
 struct Avx2Test {
+  static constexpr int32_t lanes = 64;
   WIDE_AVX2 static __m256i load(const uint32_t* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   }
@@ -87,22 +90,25 @@ struct Avx2Test {
                                            _mm256_cmpeq_epi32(load(row + at + 1), zero)),
                            _mm256_cmpeq_epi32(load(below + at), zero));
   }
-  WIDE_AVX2 static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+  WIDE_AVX2 static uint64_t movable(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
     const __m256i vc = _mm256_set1_epi32(int32_t(c));
-    const __m256i eq0 = _mm256_cmpeq_epi32(load(row + x), vc), eq1 = _mm256_cmpeq_epi32(load(row + x + 8), vc);
-    const __m256i any = _mm256_or_si256(eq0, eq1);
+    __m256i eq[lanes / 8];
+    for (int k = 0; k < lanes / 8; ++k) eq[k] = _mm256_cmpeq_epi32(load(row + x + 8 * k), vc);
+    __m256i any = eq[0];
+    for (int k = 1; k < lanes / 8; ++k) any = _mm256_or_si256(any, eq[k]);
     if (_mm256_testz_si256(any, any)) return 0;
-    const uint32_t m0 = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq0, open(row, below, x)))));
-    const uint32_t m1 =
-        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq1, open(row, below, x + 8)))));
-    return m0 | m1 << 8;
+    uint64_t m = 0;
+    for (int k = 0; k < lanes / 8; ++k)
+      m |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq[k], open(row, below, x + 8 * k))))))
+           << (8 * k);
+    return m;
   }
 };
 #endif
 
 // The steps act only on some pixels: water with an empty pixel below, right
 // or left (outside the image counts as empty), and sparks. A step finds
-// them 16 at a time and keeps the found set while it works through it in
+// them a block of lanes at a time and keeps the found set while it works through it in
 // scan order, re-testing after each move only what that move can change.
 // Moving in the scan direction, a particle is found again at its new place.
 template <class Test>
@@ -119,8 +125,9 @@ struct WaterRow {
   uint32_t movable_inside(int32_t x) const {
     return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
   }
-  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
-  uint32_t movable16(int32_t x) const { return Test::movable16(row, below, x, c); }
+  static constexpr int32_t lanes = Test::lanes;
+  // Lanes x .. x + lanes - 1; needs 1 <= x and x + lanes < width.
+  uint64_t movable_block(int32_t x) const { return Test::movable(row, below, x, c); }
 
   // Moves the particle at x as the step does, scanning in direction dir, and
   // returns the next place to look at.
@@ -146,9 +153,9 @@ struct WaterRow {
   // After act returns `next`, only the states of `next` and the one after it
   // can have changed among the pixels still to come. The edge columns are
   // tested one by one: one of their neighbours is outside.
-  // The found set of the block of lanes base .. base + 15, worked through
-  // in scan order; returns where the scan goes on after the block.
-  int32_t right_block(int32_t base, uint32_t m) const {
+  // The found set of the block of lanes base .. base + lanes - 1, worked
+  // through in scan order; returns where the scan goes on after the block.
+  int32_t right_block(int32_t base, uint64_t m) const {
     while (m) {
       const int32_t at = base + std::countr_zero(m);
       const int32_t next = act(at, 1);
@@ -156,28 +163,28 @@ struct WaterRow {
         m &= m - 1;
         continue;
       }
-      if (next >= base + 16) return next;
+      if (next >= base + lanes) return next;
       const int32_t lane = next - base;
-      m &= ~0u << (lane + 2);
-      m |= movable_inside(next) << lane;
-      if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
+      m &= lane + 2 < 64 ? ~uint64_t{0} << (lane + 2) : 0;
+      m |= uint64_t(movable_inside(next)) << lane;
+      if (lane < lanes - 1) m |= uint64_t(movable_inside(next + 1)) << (lane + 1);
     }
-    return base + 16;
+    return base + lanes;
   }
 
-  int32_t left_block(int32_t base, uint32_t m) const {
+  int32_t left_block(int32_t base, uint64_t m) const {
     while (m) {
       const int32_t lane_at = std::bit_width(m) - 1;
       const int32_t next = act(base + lane_at, -1);
       if (next == base + lane_at - 1 && row[next] != c) {
-        m ^= 1u << lane_at;
+        m ^= uint64_t{1} << lane_at;
         continue;
       }
       if (next < base) return next;
       const int32_t lane = next - base;
-      m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
-      m |= movable_inside(next) << lane;
-      if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
+      m &= lane > 0 ? (uint64_t{1} << (lane - 1)) - 1 : 0;
+      m |= uint64_t(movable_inside(next)) << lane;
+      if (lane > 0) m |= uint64_t(movable_inside(next - 1)) << (lane - 1);
     }
     return base - 1;
   }
@@ -190,10 +197,10 @@ struct WaterRow {
   void flow_right() const {
     int32_t x = 0;
     while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
-    while (x + 16 < width) x = right_block(x, movable16(x));
-    if (width >= 18 && x >= 1 && x < width - 1) {
-      const int32_t base = width - 17;
-      x = right_block(base, movable16(base) & (~0u << (x - base)));
+    while (x + lanes < width) x = right_block(x, movable_block(x));
+    if (width >= lanes + 2 && x >= 1 && x < width - 1) {
+      const int32_t base = width - lanes - 1;
+      x = right_block(base, movable_block(base) & (~uint64_t{0} << (x - base)));
     }
     while (x < width) x = movable(x) ? act(x, 1) : x + 1;
   }
@@ -201,8 +208,8 @@ struct WaterRow {
   void flow_left() const {
     int32_t x = width - 1;
     while (x >= width - 1 && x >= 0) x = movable(x) ? act(x, -1) : x - 1;
-    while (x >= 16) x = left_block(x - 15, movable16(x - 15));
-    if (width >= 18 && x >= 1 && x <= width - 2) x = left_block(1, movable16(1) & ((1u << x) - 1u));
+    while (x >= lanes) x = left_block(x - lanes + 1, movable_block(x - lanes + 1));
+    if (width >= lanes + 2 && x >= 1 && x <= width - 2) x = left_block(1, movable_block(1) & ((uint64_t{1} << x) - 1));
     while (x >= 0) x = movable(x) ? act(x, -1) : x - 1;
   }
 };
