@@ -236,16 +236,16 @@ uint32_t sparks16(const uint32_t* row, int32_t x) {
 #endif
 }
 
-int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
-  for (; x + 16 <= width; x += 16)
-    if (const uint32_t m = sparks16(row, x)) return x + std::countr_zero(m);
-  for (; x < width; ++x)
-    if (is_spark(row[x])) return x;
-  return width;
+// Bit x of bits[x / 64]: whether row[x] holds a spark.
+void spark_bits_base(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
+  for (int32_t i = 0; i < words; ++i) bits[i] = 0;
+  int32_t x = 0;
+  for (; x + 16 <= width; x += 16) bits[x >> 6] |= uint64_t(sparks16(row, x)) << (x & 63);
+  for (; x < width; ++x) bits[x >> 6] |= uint64_t(is_spark(row[x])) << (x & 63);
 }
 
 #if WIDE_AVX2_CODE
-// The same search 32 lanes at a time.
+// The same test 32 lanes at a time.
 WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
   const __m256i red_only = _mm256_set1_epi32(0xFFFF);
@@ -258,24 +258,19 @@ WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   return m;
 }
 
-// Short of the row's end, the last 32 lanes are taken whole, those before
-// x left out.
-WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
-  for (; x + 32 <= width; x += 32)
-    if (const uint32_t m = sparks32_avx2(row + x)) return x + std::countr_zero(m);
-  if (x >= width) return width;
-  if (width < 32) return next_spark_base(row, width, x);
-  const int32_t base = width - 32;
-  const uint32_t m = sparks32_avx2(row + base) & (~0u << (x - base));
-  return m ? base + std::countr_zero(m) : width;
+WIDE_AVX2 void spark_bits_avx2(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
+  for (int32_t i = 0; i < words; ++i) bits[i] = 0;
+  int32_t x = 0;
+  for (; x + 32 <= width; x += 32) bits[x >> 6] |= uint64_t(sparks32_avx2(row + x)) << (x & 63);
+  for (; x < width; ++x) bits[x >> 6] |= uint64_t(is_spark(row[x])) << (x & 63);
 }
 #endif
 
-int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+void spark_bits(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
 #if WIDE_AVX2_CODE
-  if (wide_avx2()) return next_spark_avx2(row, width, x);
+  if (wide_avx2()) return spark_bits_avx2(row, width, bits, words);
 #endif
-  return next_spark_base(row, width, x);
+  spark_bits_base(row, width, bits, words);
 }
 
 template <int Dir, class Test>
@@ -353,33 +348,48 @@ void sparks_over(Particles* p, const uint8_t* rows, uint8_t* after) {
   if (!pixels) return;
   const int32_t w = p->image->width, h = p->image->height;
   Random* r = module_random.get();
+  // A row's sparks are found in one pass. Of the pixels still to come in
+  // the row, a spark can change only the next one: its bit is taken again.
+  const int32_t words = (w + 63) / 64;
+  static thread_local std::vector<uint64_t> bits;
+  bits.resize(size_t(words));
   for (int32_t y = 0; y < h; ++y) {
     if (rows && !rows[y]) continue;
     uint32_t* row = pixels + size_t(y) * size_t(w);
-    for (int32_t x = next_spark(row, w, 0); x < w; x = next_spark(row, w, x + 1)) {
-      const uint32_t spark = row[x];
-      const int32_t up = int32_t(random_next(r) % 5);
-      const int32_t side = int32_t(random_next(r) % 3) - 1;
-      const int32_t tx = x + side, ty = y - up;
-      uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
-      const uint32_t q = target ? *target : 0;
-      if (q == 0) {
-        if (target) {
-          *target = rgb_sub(spark, 0x070000);
-          if (after) after[ty] |= uint8_t(is_spark(*target));
+    spark_bits(row, w, bits.data(), words);
+    for (int32_t i = 0; i < words; ++i)
+      while (bits[size_t(i)]) {
+        uint64_t& word = bits[size_t(i)];
+        const int32_t x = i * 64 + std::countr_zero(word);
+        word &= word - 1;
+        const uint32_t spark = row[x];
+        const int32_t up = int32_t(random_next(r) % 5);
+        const int32_t side = int32_t(random_next(r) % 3) - 1;
+        const int32_t tx = x + side, ty = y - up;
+        uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
+        const uint32_t q = target ? *target : 0;
+        if (q == 0) {
+          if (target) {
+            *target = rgb_sub(spark, 0x070000);
+            if (after) after[ty] |= uint8_t(is_spark(*target));
+          }
+          row[x] = 0;
+        } else if (is_spark(q)) {
+          *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
+          if (after) after[ty] = 1;
+          row[x] = 0;
+        } else if (is_water(q)) {
+          *target = 0x808080;
+          if (after) after[y] = 1;
+        } else {
+          row[x] = 0;
         }
-        row[x] = 0;
-      } else if (is_spark(q)) {
-        *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
-        if (after) after[ty] = 1;
-        row[x] = 0;
-      } else if (is_water(q)) {
-        *target = 0x808080;
-        if (after) after[y] = 1;
-      } else {
-        row[x] = 0;
+        if (ty == y && tx == x + 1 && tx < w) {
+          const uint64_t bit = uint64_t{1} << (tx & 63);
+          uint64_t& next = bits[size_t(tx >> 6)];
+          next = is_spark(row[tx]) ? next | bit : next & ~bit;
+        }
       }
-    }
   }
 }
 }  // namespace
