@@ -42,33 +42,38 @@ uint32_t* field(const Particles* p) {
 
 // Which of the `lanes` lanes from x on hold water with an empty pixel
 // below, right or left (needs 1 <= x and x + lanes < width). Most blocks
-// hold no water at all: that is tested first, and alone.
+// hold no water at all: that is tested first, and alone. Eight vectors a
+// block: most of the scan's cost is per block, not per lane.
 struct BaseTest {
+#if SSE2_CODE
+  static constexpr int32_t lanes = 32;
+#else
   static constexpr int32_t lanes = 16;
+#endif
   static uint64_t movable(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
 #if SSE2_CODE
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
-    __m128i eq[4], any = zero;
-    for (int k = 0; k < 4; ++k) {
+    __m128i eq[lanes / 4], any = zero;
+    for (int k = 0; k < lanes / 4; ++k) {
       eq[k] = _mm_cmpeq_epi32(load(row + x + 4 * k), vc);
       any = _mm_or_si128(any, eq[k]);
     }
     if (!_mm_movemask_epi8(any)) return 0;
-    uint32_t m = 0;
-    for (int k = 0; k < 4; ++k) {
+    uint64_t m = 0;
+    for (int k = 0; k < lanes / 4; ++k) {
       const int32_t at = x + 4 * k;
       const __m128i open = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(load(row + at - 1), zero),
                                                      _mm_cmpeq_epi32(load(row + at + 1), zero)),
                                         _mm_cmpeq_epi32(load(below + at), zero));
-      m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(eq[k], open)))) << (4 * k);
+      m |= uint64_t(uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(eq[k], open))))) << (4 * k);
     }
     return m;
 #else
-    uint32_t m = 0;
-    for (int32_t k = 0; k < 16; ++k)
-      m |= (uint32_t(row[x + k] == c) &
-            (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
+    uint64_t m = 0;
+    for (int32_t k = 0; k < lanes; ++k)
+      m |= uint64_t(uint32_t(row[x + k] == c) &
+                    (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
            << k;
     return m;
 #endif
@@ -76,8 +81,7 @@ struct BaseTest {
 };
 
 #if WIDE_AVX2_CODE
-// Sixty-four lanes in eight 256-bit parts: a quarter as many blocks a row,
-// where most of the scan's cost is per block, not per lane.
+// The same eight vectors a block, of 256 bits: 64 lanes.
 struct Avx2Test {
   static constexpr int32_t lanes = 64;
   WIDE_AVX2 static __m256i load(const uint32_t* at) {
