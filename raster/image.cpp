@@ -183,23 +183,51 @@ void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int
   const size_t sw = size_t(src->width), dw = size_t(dst->width);
   const uint32_t* from = src->pixels.data() + src_col;
   uint32_t* to = dst->pixels.data() + dst_col;
+  auto top = [&](int64_t i) {
+    const int32_t r = start_rows[i] % h;
+    return r < 0 ? r + h : r;
+  };
   // Every pixel is written, black ones with their old value: the letters'
   // edges make a branch on the key miss often.
-  auto run = [&](int64_t i, int32_t j0, int32_t j1, int32_t dst_row) {
-    const uint32_t* sp = from + i + size_t(j0) * sw;
-    uint32_t* dp = to + i + size_t(dst_row) * dw;
-    for (int32_t j = j0; j < j1; ++j, sp += sw, dp += dw) {
-      const uint32_t p = *sp, old = *dp;
-      *dp = p ? p : old;
-    }
+  auto one_column = [&](int64_t i) {
+    const int32_t r = top(i), m = std::min(h - r, src->height);
+    auto run = [&](int32_t j0, int32_t j1, int32_t dst_row) {
+      const uint32_t* sp = from + i + size_t(j0) * sw;
+      uint32_t* dp = to + i + size_t(dst_row) * dw;
+      for (int32_t j = j0; j < j1; ++j, sp += sw, dp += dw) {
+        const uint32_t p = *sp, old = *dp;
+        *dp = p ? p : old;
+      }
+    };
+    run(0, m, r);
+    run(m, rows, 0);
   };
-  for (int64_t i = first; i < last; ++i) {
-    int32_t r = start_rows[i] % h;
-    if (r < 0) r += h;
-    const int32_t m = std::min(h - r, src->height);
-    run(i, 0, m, r);
-    run(i, m, rows, 0);
+  // Eight columns side by side, a source row at a time, where none of them
+  // wraps: a column alone walks down a pixel per cache line.
+  constexpr int group = 8;
+  int64_t i = first;
+  for (; i + group <= last; i += group) {
+    size_t at[group];
+    int32_t lowest = 0;
+    for (int k = 0; k < group; ++k) {
+      const int32_t r = top(i + k);
+      lowest = std::max(lowest, r);
+      at[k] = size_t(i + k) + size_t(r) * dw;
+    }
+    if (lowest + rows > h) {
+      for (int k = 0; k < group; ++k) one_column(i + k);
+      continue;
+    }
+    const uint32_t* sp = from + i;
+    for (int32_t j = 0; j < rows; ++j, sp += sw) {
+      uint32_t* row = to + size_t(j) * dw;
+      for (int k = 0; k < group; ++k) {
+        const uint32_t p = sp[k], old = row[at[k]];
+        row[at[k]] = p ? p : old;
+      }
+    }
   }
+  for (; i < last; ++i) one_column(i);
 }
 
 WIDE_FUNCTION(void, img_and_mask, (const Image* mask, Image* target), (mask, target)) {
