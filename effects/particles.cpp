@@ -40,34 +40,40 @@ uint32_t* field(const Particles* p) {
   return im.pixels.data();
 }
 
-// Which of the 16 lanes from x on hold water with an empty pixel below,
-// right or left (needs 1 <= x and x + 16 < width). Most blocks hold no
-// water at all: that is tested first, and alone.
+// Which of the `lanes` lanes from x on hold water with an empty pixel
+// below, right or left (needs 1 <= x and x + lanes < width). Most blocks
+// hold no water at all: that is tested first, and alone. Eight vectors a
+// block: most of the scan's cost is per block, not per lane.
 struct BaseTest {
-  static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+#if SSE2_CODE
+  static constexpr int32_t lanes = 32;
+#else
+  static constexpr int32_t lanes = 16;
+#endif
+  static uint64_t movable(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
 #if SSE2_CODE
     auto load = [](const uint32_t* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); };
     const __m128i vc = _mm_set1_epi32(int32_t(c)), zero = _mm_setzero_si128();
-    __m128i eq[4], any = zero;
-    for (int k = 0; k < 4; ++k) {
+    __m128i eq[lanes / 4], any = zero;
+    for (int k = 0; k < lanes / 4; ++k) {
       eq[k] = _mm_cmpeq_epi32(load(row + x + 4 * k), vc);
       any = _mm_or_si128(any, eq[k]);
     }
     if (!_mm_movemask_epi8(any)) return 0;
-    uint32_t m = 0;
-    for (int k = 0; k < 4; ++k) {
+    uint64_t m = 0;
+    for (int k = 0; k < lanes / 4; ++k) {
       const int32_t at = x + 4 * k;
       const __m128i open = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi32(load(row + at - 1), zero),
                                                      _mm_cmpeq_epi32(load(row + at + 1), zero)),
                                         _mm_cmpeq_epi32(load(below + at), zero));
-      m |= uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(eq[k], open)))) << (4 * k);
+      m |= uint64_t(uint32_t(_mm_movemask_ps(_mm_castsi128_ps(_mm_and_si128(eq[k], open))))) << (4 * k);
     }
     return m;
 #else
-    uint32_t m = 0;
-    for (int32_t k = 0; k < 16; ++k)
-      m |= (uint32_t(row[x + k] == c) &
-            (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
+    uint64_t m = 0;
+    for (int32_t k = 0; k < lanes; ++k)
+      m |= uint64_t(uint32_t(row[x + k] == c) &
+                    (uint32_t(below[x + k] == 0) | uint32_t(row[x + k + 1] == 0) | uint32_t(row[x + k - 1] == 0)))
            << k;
     return m;
 #endif
@@ -75,8 +81,9 @@ struct BaseTest {
 };
 
 #if WIDE_AVX2_CODE
-// The same 16 lanes in two 256-bit halves.
+// The same eight vectors a block, of 256 bits: 64 lanes.
 struct Avx2Test {
+  static constexpr int32_t lanes = 64;
   WIDE_AVX2 static __m256i load(const uint32_t* at) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(at));
   }
@@ -87,22 +94,25 @@ struct Avx2Test {
                                            _mm256_cmpeq_epi32(load(row + at + 1), zero)),
                            _mm256_cmpeq_epi32(load(below + at), zero));
   }
-  WIDE_AVX2 static uint32_t movable16(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
+  WIDE_AVX2 static uint64_t movable(const uint32_t* row, const uint32_t* below, int32_t x, uint32_t c) {
     const __m256i vc = _mm256_set1_epi32(int32_t(c));
-    const __m256i eq0 = _mm256_cmpeq_epi32(load(row + x), vc), eq1 = _mm256_cmpeq_epi32(load(row + x + 8), vc);
-    const __m256i any = _mm256_or_si256(eq0, eq1);
+    __m256i eq[lanes / 8];
+    for (int k = 0; k < lanes / 8; ++k) eq[k] = _mm256_cmpeq_epi32(load(row + x + 8 * k), vc);
+    __m256i any = eq[0];
+    for (int k = 1; k < lanes / 8; ++k) any = _mm256_or_si256(any, eq[k]);
     if (_mm256_testz_si256(any, any)) return 0;
-    const uint32_t m0 = uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq0, open(row, below, x)))));
-    const uint32_t m1 =
-        uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq1, open(row, below, x + 8)))));
-    return m0 | m1 << 8;
+    uint64_t m = 0;
+    for (int k = 0; k < lanes / 8; ++k)
+      m |= uint64_t(uint32_t(_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_and_si256(eq[k], open(row, below, x + 8 * k))))))
+           << (8 * k);
+    return m;
   }
 };
 #endif
 
 // The steps act only on some pixels: water with an empty pixel below, right
 // or left (outside the image counts as empty), and sparks. A step finds
-// them 16 at a time and keeps the found set while it works through it in
+// them a block of lanes at a time and keeps the found set while it works through it in
 // scan order, re-testing after each move only what that move can change.
 // Moving in the scan direction, a particle is found again at its new place.
 template <class Test>
@@ -119,8 +129,9 @@ struct WaterRow {
   uint32_t movable_inside(int32_t x) const {
     return uint32_t(row[x] == c) & (uint32_t(below[x] == 0) | uint32_t(row[x + 1] == 0) | uint32_t(row[x - 1] == 0));
   }
-  // Lanes x .. x + 15; needs 1 <= x and x + 16 < width.
-  uint32_t movable16(int32_t x) const { return Test::movable16(row, below, x, c); }
+  static constexpr int32_t lanes = Test::lanes;
+  // Lanes x .. x + lanes - 1; needs 1 <= x and x + lanes < width.
+  uint64_t movable_block(int32_t x) const { return Test::movable(row, below, x, c); }
 
   // Moves the particle at x as the step does, scanning in direction dir, and
   // returns the next place to look at.
@@ -146,9 +157,9 @@ struct WaterRow {
   // After act returns `next`, only the states of `next` and the one after it
   // can have changed among the pixels still to come. The edge columns are
   // tested one by one: one of their neighbours is outside.
-  // The found set of the block of lanes base .. base + 15, worked through
-  // in scan order; returns where the scan goes on after the block.
-  int32_t right_block(int32_t base, uint32_t m) const {
+  // The found set of the block of lanes base .. base + lanes - 1, worked
+  // through in scan order; returns where the scan goes on after the block.
+  int32_t right_block(int32_t base, uint64_t m) const {
     while (m) {
       const int32_t at = base + std::countr_zero(m);
       const int32_t next = act(at, 1);
@@ -156,28 +167,28 @@ struct WaterRow {
         m &= m - 1;
         continue;
       }
-      if (next >= base + 16) return next;
+      if (next >= base + lanes) return next;
       const int32_t lane = next - base;
-      m &= ~0u << (lane + 2);
-      m |= movable_inside(next) << lane;
-      if (lane < 15) m |= movable_inside(next + 1) << (lane + 1);
+      m &= lane + 2 < 64 ? ~uint64_t{0} << (lane + 2) : 0;
+      m |= uint64_t(movable_inside(next)) << lane;
+      if (lane < lanes - 1) m |= uint64_t(movable_inside(next + 1)) << (lane + 1);
     }
-    return base + 16;
+    return base + lanes;
   }
 
-  int32_t left_block(int32_t base, uint32_t m) const {
+  int32_t left_block(int32_t base, uint64_t m) const {
     while (m) {
       const int32_t lane_at = std::bit_width(m) - 1;
       const int32_t next = act(base + lane_at, -1);
       if (next == base + lane_at - 1 && row[next] != c) {
-        m ^= 1u << lane_at;
+        m ^= uint64_t{1} << lane_at;
         continue;
       }
       if (next < base) return next;
       const int32_t lane = next - base;
-      m &= lane > 0 ? (1u << (lane - 1)) - 1 : 0;
-      m |= movable_inside(next) << lane;
-      if (lane > 0) m |= movable_inside(next - 1) << (lane - 1);
+      m &= lane > 0 ? (uint64_t{1} << (lane - 1)) - 1 : 0;
+      m |= uint64_t(movable_inside(next)) << lane;
+      if (lane > 0) m |= uint64_t(movable_inside(next - 1)) << (lane - 1);
     }
     return base - 1;
   }
@@ -190,10 +201,10 @@ struct WaterRow {
   void flow_right() const {
     int32_t x = 0;
     while (x < 1 && x < width) x = movable(x) ? act(x, 1) : x + 1;
-    while (x + 16 < width) x = right_block(x, movable16(x));
-    if (width >= 18 && x >= 1 && x < width - 1) {
-      const int32_t base = width - 17;
-      x = right_block(base, movable16(base) & (~0u << (x - base)));
+    while (x + lanes < width) x = right_block(x, movable_block(x));
+    if (width >= lanes + 2 && x >= 1 && x < width - 1) {
+      const int32_t base = width - lanes - 1;
+      x = right_block(base, movable_block(base) & (~uint64_t{0} << (x - base)));
     }
     while (x < width) x = movable(x) ? act(x, 1) : x + 1;
   }
@@ -201,8 +212,8 @@ struct WaterRow {
   void flow_left() const {
     int32_t x = width - 1;
     while (x >= width - 1 && x >= 0) x = movable(x) ? act(x, -1) : x - 1;
-    while (x >= 16) x = left_block(x - 15, movable16(x - 15));
-    if (width >= 18 && x >= 1 && x <= width - 2) x = left_block(1, movable16(1) & ((1u << x) - 1u));
+    while (x >= lanes) x = left_block(x - lanes + 1, movable_block(x - lanes + 1));
+    if (width >= lanes + 2 && x >= 1 && x <= width - 2) x = left_block(1, movable_block(1) & ((uint64_t{1} << x) - 1));
     while (x >= 0) x = movable(x) ? act(x, -1) : x - 1;
   }
 };
@@ -229,16 +240,16 @@ uint32_t sparks16(const uint32_t* row, int32_t x) {
 #endif
 }
 
-int32_t next_spark_base(const uint32_t* row, int32_t width, int32_t x) {
-  for (; x + 16 <= width; x += 16)
-    if (const uint32_t m = sparks16(row, x)) return x + std::countr_zero(m);
-  for (; x < width; ++x)
-    if (is_spark(row[x])) return x;
-  return width;
+// Bit x of bits[x / 64]: whether row[x] holds a spark.
+void spark_bits_base(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
+  for (int32_t i = 0; i < words; ++i) bits[i] = 0;
+  int32_t x = 0;
+  for (; x + 16 <= width; x += 16) bits[x >> 6] |= uint64_t(sparks16(row, x)) << (x & 63);
+  for (; x < width; ++x) bits[x >> 6] |= uint64_t(is_spark(row[x])) << (x & 63);
 }
 
 #if WIDE_AVX2_CODE
-// The same search 32 lanes at a time.
+// The same test 32 lanes at a time.
 WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   const __m256i zero = _mm256_setzero_si256(), channels = _mm256_set1_epi32(0xFFFFFF);
   const __m256i red_only = _mm256_set1_epi32(0xFFFF);
@@ -251,24 +262,19 @@ WIDE_AVX2 uint32_t sparks32_avx2(const uint32_t* at) {
   return m;
 }
 
-// Short of the row's end, the last 32 lanes are taken whole, those before
-// x left out.
-WIDE_AVX2 int32_t next_spark_avx2(const uint32_t* row, int32_t width, int32_t x) {
-  for (; x + 32 <= width; x += 32)
-    if (const uint32_t m = sparks32_avx2(row + x)) return x + std::countr_zero(m);
-  if (x >= width) return width;
-  if (width < 32) return next_spark_base(row, width, x);
-  const int32_t base = width - 32;
-  const uint32_t m = sparks32_avx2(row + base) & (~0u << (x - base));
-  return m ? base + std::countr_zero(m) : width;
+WIDE_AVX2 void spark_bits_avx2(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
+  for (int32_t i = 0; i < words; ++i) bits[i] = 0;
+  int32_t x = 0;
+  for (; x + 32 <= width; x += 32) bits[x >> 6] |= uint64_t(sparks32_avx2(row + x)) << (x & 63);
+  for (; x < width; ++x) bits[x >> 6] |= uint64_t(is_spark(row[x])) << (x & 63);
 }
 #endif
 
-int32_t next_spark(const uint32_t* row, int32_t width, int32_t x) {
+void spark_bits(const uint32_t* row, int32_t width, uint64_t* bits, int32_t words) {
 #if WIDE_AVX2_CODE
-  if (wide_avx2()) return next_spark_avx2(row, width, x);
+  if (wide_avx2()) return spark_bits_avx2(row, width, bits, words);
 #endif
-  return next_spark_base(row, width, x);
+  spark_bits_base(row, width, bits, words);
 }
 
 template <int Dir, class Test>
@@ -346,33 +352,48 @@ void sparks_over(Particles* p, const uint8_t* rows, uint8_t* after) {
   if (!pixels) return;
   const int32_t w = p->image->width, h = p->image->height;
   Random* r = module_random.get();
+  // A row's sparks are found in one pass. Of the pixels still to come in
+  // the row, a spark can change only the next one: its bit is taken again.
+  const int32_t words = (w + 63) / 64;
+  static thread_local std::vector<uint64_t> bits;
+  bits.resize(size_t(words));
   for (int32_t y = 0; y < h; ++y) {
     if (rows && !rows[y]) continue;
     uint32_t* row = pixels + size_t(y) * size_t(w);
-    for (int32_t x = next_spark(row, w, 0); x < w; x = next_spark(row, w, x + 1)) {
-      const uint32_t spark = row[x];
-      const int32_t up = int32_t(random_next(r) % 5);
-      const int32_t side = int32_t(random_next(r) % 3) - 1;
-      const int32_t tx = x + side, ty = y - up;
-      uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
-      const uint32_t q = target ? *target : 0;
-      if (q == 0) {
-        if (target) {
-          *target = rgb_sub(spark, 0x070000);
-          if (after) after[ty] |= uint8_t(is_spark(*target));
+    spark_bits(row, w, bits.data(), words);
+    for (int32_t i = 0; i < words; ++i)
+      while (bits[size_t(i)]) {
+        uint64_t& word = bits[size_t(i)];
+        const int32_t x = i * 64 + std::countr_zero(word);
+        word &= word - 1;
+        const uint32_t spark = row[x];
+        const int32_t up = int32_t(random_next(r) % 5);
+        const int32_t side = int32_t(random_next(r) % 3) - 1;
+        const int32_t tx = x + side, ty = y - up;
+        uint32_t* target = tx >= 0 && tx < w && ty >= 0 ? pixels + size_t(ty) * size_t(w) + size_t(tx) : nullptr;
+        const uint32_t q = target ? *target : 0;
+        if (q == 0) {
+          if (target) {
+            *target = rgb_sub(spark, 0x070000);
+            if (after) after[ty] |= uint8_t(is_spark(*target));
+          }
+          row[x] = 0;
+        } else if (is_spark(q)) {
+          *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
+          if (after) after[ty] = 1;
+          row[x] = 0;
+        } else if (is_water(q)) {
+          *target = 0x808080;
+          if (after) after[y] = 1;
+        } else {
+          row[x] = 0;
         }
-        row[x] = 0;
-      } else if (is_spark(q)) {
-        *target = rgb_add(q, 0xF00000);  // onto itself too: then cleared
-        if (after) after[ty] = 1;
-        row[x] = 0;
-      } else if (is_water(q)) {
-        *target = 0x808080;
-        if (after) after[y] = 1;
-      } else {
-        row[x] = 0;
+        if (ty == y && tx == x + 1 && tx < w) {
+          const uint64_t bit = uint64_t{1} << (tx & 63);
+          uint64_t& next = bits[size_t(tx >> 6)];
+          next = is_spark(row[tx]) ? next | bit : next & ~bit;
+        }
       }
-    }
   }
 }
 }  // namespace

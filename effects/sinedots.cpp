@@ -83,8 +83,15 @@ void sinedots_draw(SineDots* field, Image* image) {
   const bool whole = !image->pixels.empty() && w > 0 && h > 0 &&
                      image->pixels.size() == size_t(w) * size_t(h);
   uint32_t* px = image->pixels.data();
+  // The dots land all over the image, each an add onto what is there: the
+  // pixel of a dot a few on is fetched ahead.
+  constexpr int32_t ahead = 8;
   for (int32_t i = 0; i < dots; ++i) {
     const int32_t x = xs[i], y = ys[i];
+    if (whole && i + ahead < dots) {
+      const uint32_t ax = uint32_t(xs[i + ahead]), ay = uint32_t(ys[i + ahead]);
+      if (ax < uint32_t(w) && ay < uint32_t(h)) __builtin_prefetch(px + size_t(ay) * size_t(w) + ax, 1);
+    }
     if (!whole) {
       img_put_add(image, x, y, colour);
     } else if (uint32_t(x) < uint32_t(w) && uint32_t(y) < uint32_t(h)) {

@@ -166,10 +166,11 @@ struct Marks {
   int32_t first, last;
 };
 
-// lo and hi become the cells to mark.
-WIDE_FUNCTION(void, run_cells, (int32_t* __restrict lo, int32_t* __restrict hi, int32_t n, int32_t w, int32_t h,
+// lo and hi become the cells to mark; returns whether any run ends above
+// the last row.
+WIDE_FUNCTION(bool, run_cells, (int32_t* __restrict lo, int32_t* __restrict hi, int32_t n, int32_t w, int32_t h,
                           int32_t dx, int32_t& first, int32_t& last), (lo, hi, n, w, h, dx, first, last)) {
-  int32_t f = first, l = last;
+  int32_t f = first, l = last, inside = 0;
   const int32_t spare = (h + 1) * w;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t u = lo[i], v = hi[i];
@@ -183,17 +184,26 @@ WIDE_FUNCTION(void, run_cells, (int32_t* __restrict lo, int32_t* __restrict hi, 
     const int32_t x = i * dx;
     lo[i] = a <= b ? a * w + x : spare;
     hi[i] = a <= b ? (b + 1) * w + x : spare;
+    inside |= int32_t(a <= b) & int32_t(b < h - 1);
   }
   first = f;
   last = l;
+  return inside != 0;
 }
 
+// The row after the last is never swept, only cleared: when every run
+// reaches the last row (as curtains hanging to the bottom edge do), their
+// ends need no marks.
 void mark(Marks& m, int32_t* lo, int32_t* hi, int32_t n, int32_t dx) {
-  run_cells(lo, hi, n, m.w, m.h, dx, m.first, m.last);
+  const bool ends = run_cells(lo, hi, n, m.w, m.h, dx, m.first, m.last);
   int8_t* d = m.d;
-  for (int32_t i = 0; i < n; ++i) {
-    ++d[lo[i]];
-    --d[hi[i]];
+  if (ends) {
+    for (int32_t i = 0; i < n; ++i) {
+      ++d[lo[i]];
+      --d[hi[i]];
+    }
+  } else {
+    for (int32_t i = 0; i < n; ++i) ++d[lo[i]];
   }
 }
 

@@ -149,11 +149,85 @@ void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int3
   auto run = [&](int32_t first, int32_t last, int32_t dst_row) {
     const uint32_t* sp = from + size_t(first) * sw;
     uint32_t* dp = to + size_t(dst_row) * dw;
-    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw)
-      if (const uint32_t p = *sp) *dp = p;
+    // Every pixel is written, black ones with their old value: the letters'
+    // edges make a branch on the key miss often.
+    for (int32_t i = first; i < last; ++i, sp += sw, dp += dw) {
+      const uint32_t p = *sp, old = *dp;
+      *dp = p ? p : old;
+    }
   };
   run(0, m, r);
   run(m, rows, 0);
+}
+
+void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
+                              const int32_t* start_rows, int32_t count) {
+  if (count <= 0) return;
+  const bool whole = src && dst && src != dst && start_rows && !src->pixels.empty() && !dst->pixels.empty() &&
+                     dst->height > 0;
+  // The columns that lie in both images; any other is refused as one alone.
+  const int64_t first = whole ? std::max<int64_t>({0, -int64_t{src_col}, -int64_t{dst_col}}) : count;
+  const int64_t last = whole ? std::min<int64_t>({count, int64_t{src->width} - src_col, int64_t{dst->width} - dst_col})
+                             : count;
+  if (first >= last) {
+    for (int32_t i = 0; i < count; ++i)
+      img_copy_column_wrapped(src, dst, src_col + i, dst_col + i, start_rows ? start_rows[i] : 0);
+    return;
+  }
+  for (int64_t i = 0; i < first; ++i)
+    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
+  for (int64_t i = last; i < count; ++i)
+    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
+  const int32_t h = dst->height;
+  const int32_t rows = std::min(src->height, h);
+  const size_t sw = size_t(src->width), dw = size_t(dst->width);
+  const uint32_t* from = src->pixels.data() + src_col;
+  uint32_t* to = dst->pixels.data() + dst_col;
+  auto top = [&](int64_t i) {
+    const int32_t r = start_rows[i] % h;
+    return r < 0 ? r + h : r;
+  };
+  // Every pixel is written, black ones with their old value: the letters'
+  // edges make a branch on the key miss often.
+  auto one_column = [&](int64_t i) {
+    const int32_t r = top(i), m = std::min(h - r, src->height);
+    auto run = [&](int32_t j0, int32_t j1, int32_t dst_row) {
+      const uint32_t* sp = from + i + size_t(j0) * sw;
+      uint32_t* dp = to + i + size_t(dst_row) * dw;
+      for (int32_t j = j0; j < j1; ++j, sp += sw, dp += dw) {
+        const uint32_t p = *sp, old = *dp;
+        *dp = p ? p : old;
+      }
+    };
+    run(0, m, r);
+    run(m, rows, 0);
+  };
+  // Eight columns side by side, a source row at a time, where none of them
+  // wraps: a column alone walks down a pixel per cache line.
+  constexpr int group = 8;
+  int64_t i = first;
+  for (; i + group <= last; i += group) {
+    size_t at[group];
+    int32_t lowest = 0;
+    for (int k = 0; k < group; ++k) {
+      const int32_t r = top(i + k);
+      lowest = std::max(lowest, r);
+      at[k] = size_t(i + k) + size_t(r) * dw;
+    }
+    if (lowest + rows > h) {
+      for (int k = 0; k < group; ++k) one_column(i + k);
+      continue;
+    }
+    const uint32_t* sp = from + i;
+    for (int32_t j = 0; j < rows; ++j, sp += sw) {
+      uint32_t* row = to + size_t(j) * dw;
+      for (int k = 0; k < group; ++k) {
+        const uint32_t p = sp[k], old = row[at[k]];
+        row[at[k]] = p ? p : old;
+      }
+    }
+  }
+  for (; i < last; ++i) one_column(i);
 }
 
 WIDE_FUNCTION(void, img_and_mask, (const Image* mask, Image* target), (mask, target)) {

@@ -35,6 +35,10 @@ void img_copy_keyed(const Image* src, Image* dst, int32_t sx, int32_t sy, int32_
                     int32_t w, int32_t h);
 void img_copy_column_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
                              int32_t start_row);
+// The same as img_copy_column_wrapped(src, dst, src_col + i, dst_col + i,
+// start_rows[i]) for each i from 0 to count - 1.
+void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int32_t dst_col,
+                              const int32_t* start_rows, int32_t count);
 // Both images must have the same size; a smaller target is ANDed only over
 // the pixels the two share by index.
 void img_and_mask(const Image* mask, Image* target);

@@ -1,6 +1,8 @@
 // Frame finishing: the pointer and the vector-text overlays go into the
 // picture, the post-effects into the two work images, the frame is
 // presented, and the background mode prepares the next one.
+#include <iterator>
+
 #include "audio/sample.hpp"
 #include "platform/display.hpp"
 #include "overlay/mouse.hpp"
@@ -9,6 +11,7 @@
 #include "raster/imgfx.hpp"
 #include "show/show.hpp"
 #include "vector/lfont.hpp"
+#include "vector/obj2d.hpp"
 
 void show_draw_pointer() {
   winptr_read(g_show.pointer);
@@ -38,6 +41,17 @@ void show_draw_rate() {
   lfont_draw_hex32(font, uint32_t(s.timer->frame_count));
 }
 
+namespace {
+// Every glyph lfont_draw_hex8 draws.
+constexpr const char rate_digits[] = "0123456789ABCDEF";
+
+// What lfont_set_colour does to the one glyph of `code`.
+void colour_glyph(LFONT* font, int32_t code, uint32_t colour) {
+  if (!font->glyphs || code < 0 || code >= font->glyphs->count) return;
+  if (auto* glyph = static_cast<OBJ2D*>(font->glyphs->items[size_t(code)])) obj2d_set_colour(glyph, colour);
+}
+}  // namespace
+
 void show_draw_logo() {
   Show& s = g_show;
   LFONT* font = s.font16.get();
@@ -53,7 +67,15 @@ void show_draw_logo() {
   font->scale->x = font->scale->y = 1;
   font->position->x = 176;
   for (const Letter& l : logo) {
-    if (colours > 0) lfont_set_colour(font, uint32_t(sample_get(s.palette.get(), int32_t((f + l.palette_offset) % uint32_t(colours)))));
+    if (colours > 0) {
+      const uint32_t c = uint32_t(sample_get(s.palette.get(), int32_t((f + l.palette_offset) % uint32_t(colours))));
+      // Each letter's colour is seen on its own glyph; the last one's also on
+      // the rate's digits in the next frame. No other glyph of this font is
+      // ever drawn, so the rest of the font keeps whatever colour it has.
+      colour_glyph(font, l.code, c);
+      if (&l == &logo[std::size(logo) - 1])
+        for (const char* d = rate_digits; *d; ++d) colour_glyph(font, *d, c);
+    }
     // The first half of the table only: each letter hops up from y = 240.
     font->position->y = 240 - (sine_table[(17u * f + l.phase_offset) & 511u] >> 10);
     font->code = l.code;

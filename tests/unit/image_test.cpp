@@ -75,6 +75,26 @@ TEST(Image, ColumnWrapped) {
   img_copy_column_wrapped(src.get(), dst.get(), 1, 0, 0);  // bad column: refused
 }
 
+// Many columns at once match column after column: columns outside either
+// image, starts above, inside and below the target, eight columns in a
+// row that all fit below their starts and eight where one wraps, and a
+// target shorter than the source.
+TEST(Image, ColumnsWrappedMatchOneByOne) {
+  struct Case {
+    int32_t src_col, dst_col, src_h, dst_h;
+  };
+  const std::vector<int32_t> starts = {-20, -1, 0, 3, 8, 9, 40, 7, 2, 1, 1, 2, 2, 3, 3, 4, 5, 30, 31, 6};
+  for (const Case c : {Case{0, 0, 6, 40}, Case{-2, 3, 6, 9}, Case{1, -3, 6, 9}, Case{0, 4, 12, 5}}) {
+    auto src = make(24, c.src_h);
+    for (size_t i = 0; i < src->pixels.size(); ++i) src->pixels[i] = i % 3 ? uint32_t(i + 1) : 0;
+    auto one = make(26, c.dst_h, 5), many = make(26, c.dst_h, 5);
+    for (int32_t i = 0; i < int32_t(starts.size()); ++i)
+      img_copy_column_wrapped(src.get(), one.get(), c.src_col + i, c.dst_col + i, starts[size_t(i)]);
+    img_copy_columns_wrapped(src.get(), many.get(), c.src_col, c.dst_col, starts.data(), int32_t(starts.size()));
+    EXPECT_EQ(many->pixels, one->pixels) << c.src_col << " " << c.dst_col << " " << c.dst_h;
+  }
+}
+
 TEST(Image, ChannelArithmeticAndMask) {
   auto im = make(2, 1, 0x90FF10);
   img_add_color(im.get(), 0x808080);

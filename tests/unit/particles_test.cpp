@@ -282,7 +282,8 @@ TEST(Particles, SameAsReferenceOverRandomFields) {
   Random shape, ref = *particles_random();
   auto pick = [&](uint32_t n) { return random_next(&shape) % n; };
   const std::pair<int32_t, int32_t> sizes[] = {{1, 1}, {1, 9}, {9, 1},  {2, 2},    {3, 5},  {5, 3},
-                                               {7, 4}, {17, 11}, {18, 5}, {19, 6}, {31, 9}, {33, 7}, {64, 64}, {255, 37}, {256, 256}};
+                                               {7, 4}, {17, 11}, {18, 5}, {19, 6}, {31, 9}, {33, 7}, {34, 6}, {35, 5}, {64, 64},
+                                               {65, 9}, {66, 5}, {67, 6}, {130, 7}, {255, 37}, {256, 256}};
   for (int round = 0; round < 4; ++round)
     for (auto [w, h] : sizes) {
       const uint32_t water = pick(4) ? blue : pick(2) ? 0 : uint32_t(pick(1 << 24));

@@ -82,6 +82,7 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
     bool noisy_background;
     int32_t shift;  // moves every band, out of the image too
     int32_t extra = 0;  // added to every band's height: steeper steps
+    bool striped = false;  // flat rows, in two colours three rows at a time
   };
   const Case cases[] = {
       {"scene one", std::vector<uint32_t>(16, 0x0040F0), 1, 256, false, 0},
@@ -98,6 +99,7 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
       // The flat rows' table takes three groups of eight entries, then more.
       {"twenty-two waves", std::vector<uint32_t>(22, 0x0040F0), 1, 256, false, 0},
       {"twenty-three waves", std::vector<uint32_t>(23, 0x0040F0), 1, 256, false, 0},
+      {"flat rows of two colours", std::vector<uint32_t>(16, 0x0040F0), 1, 256, false, 0, 0, true},
   };
   rand15_seed(31337);
   for (const Case& c : cases) {
@@ -112,6 +114,9 @@ TEST(SineLine, StackedDrawEqualsDrawingEachWaveInTurn) {
     if (c.noisy_background)
       for (size_t i = 0; i < one_by_one->pixels.size(); ++i)
         one_by_one->pixels[i] = stacked->pixels[i] = uint32_t(i * 2654435761u) & (i % 7 ? 0xFFFFFF : 0xFF0000FF);
+    if (c.striped)
+      for (size_t i = 0; i < one_by_one->pixels.size(); ++i)
+        one_by_one->pixels[i] = stacked->pixels[i] = i / 256 % 6 < 3 ? 0x00A0FFu : 0x203040u;
     for (int frame = 0; frame < 4; ++frame) {
       for (SineLine* w : stack) sineline_advance(w);
       for (SineLine* w : stack) sineline_draw_curtain(w, one_by_one.get(), c.dx);
