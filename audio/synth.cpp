@@ -199,14 +199,31 @@ WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* 
   const int32_t shift = l.shift, fades = l.fades;
   const int32_t* in = l.values;
   // Four vectors at a time, so that four chains of fades run side by side.
-  constexpr int32_t group = 4, width = 8;
   int32_t i = 0;
+#if defined(__wasm_simd128__)
+  // In the page four 128-bit vectors, so that the values and their ramp
+  // stay in the browser's sixteen registers through the fades.
+  for (; i + 16 <= n; i += 16) {
+    v128_t x[4], r[4];
+    for (int32_t q = 0; q < 4; ++q) {
+      x[q] = wasm_i32x4_shr(wasm_v128_load(in + i + 4 * q), wide_shift_count(shift));
+      if (fades > 0) r[q] = wasm_v128_load(ramp + i + 4 * q);
+    }
+    for (int32_t t = 0; t < fades; ++t)
+      for (int32_t q = 0; q < 4; ++q) x[q] = wasm_i32x4_shr(wasm_i32x4_mul(x[q], r[q]), 15);
+    for (int32_t q = 0; q < 4; ++q) {
+      if (!first) x[q] = wasm_i32x4_add(x[q], wasm_v128_load(acc + i + 4 * q));
+      wasm_v128_store(acc + i + 4 * q, x[q]);
+    }
+  }
+#else
+  constexpr int32_t group = 4, width = 8;
   for (; i + group * width <= n; i += group * width) {
     Lanes x[group], r[group];
 #pragma GCC unroll 4
     for (int32_t q = 0; q < group; ++q) {
       std::memcpy(&x[q], in + i + q * width, sizeof x[q]);
-      x[q] >>= wide_shift_count(shift);
+      x[q] >>= shift;
       if (fades > 0) std::memcpy(&r[q], ramp + i + q * width, sizeof r[q]);
     }
     for (int32_t t = 0; t < fades; ++t)
@@ -222,6 +239,7 @@ WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* 
       std::memcpy(acc + i + q * width, &x[q], sizeof x[q]);
     }
   }
+#endif
   for (; i < n; ++i) {
     int32_t x = in[i] >> shift;
     for (int32_t t = 0; t < fades; ++t) x = sound_fade_step(x, ramp[i]);

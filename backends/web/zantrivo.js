@@ -209,10 +209,14 @@
 
   // Asyncify: an import that waits starts the unwinding and leaves its
   // continuation here; run() schedules it once the stack is unwound.
-  const UNWINDING = 1, REWINDING = 2;  // asyncify_get_state; 0 is running normally
+  const UNWINDING = 1;  // asyncify_get_state; 0 is running normally, 2 rewinding
   let area = 0, areaSize = 0, resume = null, sliceStart = 0;
+  // Set where the rewinding starts, so that the imports called at every
+  // frame need not ask the module (a call into it) whether it is on.
+  let rewinding = false;
   function rewound() {
-    if (ex.asyncify_get_state() !== REWINDING) return false;
+    if (!rewinding) return false;
+    rewinding = false;
     ex.asyncify_stop_rewind();
     return true;
   }
@@ -252,7 +256,7 @@
     ex.asyncify_stop_unwind();
     const go = resume;
     resume = null;
-    go(() => { ex.asyncify_start_rewind(area); run(); });
+    go(() => { rewinding = true; ex.asyncify_start_rewind(area); run(); });
   }
 
   function ended(code) {
