@@ -145,8 +145,20 @@ void sample_rotate(Sample* s, int32_t n) {
   if (s->count == 0) return;
   const int32_t shift = n % s->count;
   if (shift == 0) return;
+#if defined(__wasm__)
+  // The last `shift` values aside, the rest moved up, those put first: three
+  // of the browser's memmoves, where libc++'s rotate walks the buffer in
+  // cycles of single values.
+  static thread_local std::vector<int32_t> aside;
+  int32_t* v = s->elements.data();
+  const int32_t rest = s->count - shift;
+  aside.assign(v + rest, v + s->count);
+  std::memmove(v + shift, v, size_t(rest) * sizeof(int32_t));
+  std::memcpy(v, aside.data(), size_t(shift) * sizeof(int32_t));
+#else
   auto begin = s->elements.begin();
   std::rotate(begin, begin + (s->count - shift), begin + s->count);
+#endif
 }
 
 WIDE_FUNCTION(void, sample_add, (Sample* s, const Sample* other), (s, other)) {

@@ -110,16 +110,20 @@ WIDE_FUNCTION(int32_t, sound_square, (Sample* s, int32_t frequency), (s, frequen
   };
   // Runs of a few dozen to a few hundred values: eight at a time, the last
   // eight of a run over the end of the ones before.
+  // A run's own pointer and 32-bit length (every index is below count):
+  // the page's vectors of 64-bit indices were taken apart lane by lane.
   auto fill = [out](int64_t from, int64_t to, int32_t v) {
-    if (to - from < 8) {
-      for (int64_t i = from; i < to; ++i) out[i] = v;
+    int32_t* p = out + from;
+    const int32_t n = int32_t(to - from);
+    if (n < 8) {
+      for (int32_t i = 0; i < n; ++i) p[i] = v;
       return;
     }
-    int64_t i = from;
-    for (; i + 8 <= to; i += 8)
-      for (int32_t j = 0; j < 8; ++j) out[i + j] = v;
-    if (i < to)
-      for (int32_t j = 0; j < 8; ++j) out[to - 8 + j] = v;
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+      for (int32_t j = 0; j < 8; ++j) p[i + j] = v;
+    if (i < n)
+      for (int32_t j = 0; j < 8; ++j) p[n - 8 + j] = v;
   };
   int64_t start = 0;
   for (int64_t k = 0; k < periods; ++k, start += period) {

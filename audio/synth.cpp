@@ -66,14 +66,40 @@ void look_up(int32_t* v, const int32_t* idx, int32_t n, const int32_t* t) {
 
 // acc[0 .. n) = (or += when not the first, wrapping) v >> shift.
 WIDE_FUNCTION(void, add_shifted, (uint32_t* acc, const int32_t* v, int32_t n, int32_t shift, bool first), (acc, v, n, shift, first)) {
+  int32_t i = 0;
+#if defined(__wasm_simd128__)
+  // The page's vectors by hand: clang's own would shift lane by lane.
+  for (; i + 4 <= n; i += 4) {
+    const v128_t x = wasm_i32x4_shr(wasm_v128_load(v + i), wide_shift_count(shift));
+    wasm_v128_store(acc + i, first ? x : wasm_i32x4_add(wasm_v128_load(acc + i), x));
+  }
+#endif
   if (first)
-    for (int32_t i = 0; i < n; ++i) acc[i] = uint32_t(v[i] >> shift);
+    for (; i < n; ++i) acc[i] = uint32_t(v[i] >> shift);
   else
-    for (int32_t i = 0; i < n; ++i) acc[i] += uint32_t(v[i] >> shift);
+    for (; i < n; ++i) acc[i] += uint32_t(v[i] >> shift);
 }
 
 WIDE_FUNCTION(Range, store_block, (int32_t* out, const uint32_t* acc, int32_t n, int32_t shift, Range r), (out, acc, n, shift, r)) {
-  for (int32_t i = 0; i < n; ++i) {
+  int32_t i = 0;
+#if defined(__wasm_simd128__)
+  if (n >= 4) {
+    v128_t lo = wasm_i32x4_splat(r.lo), hi = wasm_i32x4_splat(r.hi);
+    for (; i + 4 <= n; i += 4) {
+      const v128_t v = wasm_i32x4_shr(wasm_v128_load(acc + i), wide_shift_count(shift));
+      wasm_v128_store(out + i, v);
+      lo = wasm_i32x4_min(lo, v);
+      hi = wasm_i32x4_max(hi, v);
+    }
+    for (int32_t j = 0; j < 4; ++j) {
+      r.lo = std::min(r.lo, wasm_i32x4_extract_lane(lo, 0));
+      r.hi = std::max(r.hi, wasm_i32x4_extract_lane(hi, 0));
+      lo = wasm_i32x4_shuffle(lo, lo, 1, 2, 3, 0);
+      hi = wasm_i32x4_shuffle(hi, hi, 1, 2, 3, 0);
+    }
+  }
+#endif
+  for (; i < n; ++i) {
     const int32_t v = int32_t(acc[i]) >> shift;
     out[i] = v;
     r.lo = std::min(r.lo, v);
@@ -96,7 +122,15 @@ WIDE_FUNCTION(Range, range_of, (const int32_t* v, int32_t n, Range r), (v, n, r)
 
 // out[i] = -out[p - i] (wrapping) for i in from .. p - 1.
 WIDE_FUNCTION(void, mirror, (int32_t* out, int32_t from, int32_t p), (out, from, p)) {
-  for (int32_t i = from; i < p; ++i) out[i] = int32_t(0u - uint32_t(out[p - i]));
+  int32_t i = from;
+#if defined(__wasm_simd128__)
+  // Four at a time, reversed; the values read all lie below `from`.
+  for (; i + 4 <= p; i += 4) {
+    const v128_t v = wasm_v128_load(out + p - i - 3);
+    wasm_v128_store(out + i, wasm_i32x4_neg(wasm_i32x4_shuffle(v, v, 3, 2, 1, 0)));
+  }
+#endif
+  for (; i < p; ++i) out[i] = int32_t(0u - uint32_t(out[p - i]));
 }
 
 // out[0 .. n) = the wrapping sum of sound_sine(frequency) >> shift over
@@ -165,8 +199,25 @@ WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* 
   const int32_t shift = l.shift, fades = l.fades;
   const int32_t* in = l.values;
   // Four vectors at a time, so that four chains of fades run side by side.
-  constexpr int32_t group = 4, width = 8;
   int32_t i = 0;
+#if defined(__wasm_simd128__)
+  // In the page four 128-bit vectors, so that the values and their ramp
+  // stay in the browser's sixteen registers through the fades.
+  for (; i + 16 <= n; i += 16) {
+    v128_t x[4], r[4];
+    for (int32_t q = 0; q < 4; ++q) {
+      x[q] = wasm_i32x4_shr(wasm_v128_load(in + i + 4 * q), wide_shift_count(shift));
+      if (fades > 0) r[q] = wasm_v128_load(ramp + i + 4 * q);
+    }
+    for (int32_t t = 0; t < fades; ++t)
+      for (int32_t q = 0; q < 4; ++q) x[q] = wasm_i32x4_shr(wasm_i32x4_mul(x[q], r[q]), 15);
+    for (int32_t q = 0; q < 4; ++q) {
+      if (!first) x[q] = wasm_i32x4_add(x[q], wasm_v128_load(acc + i + 4 * q));
+      wasm_v128_store(acc + i + 4 * q, x[q]);
+    }
+  }
+#else
+  constexpr int32_t group = 4, width = 8;
   for (; i + group * width <= n; i += group * width) {
     Lanes x[group], r[group];
 #pragma GCC unroll 4
@@ -188,6 +239,7 @@ WIDE_FUNCTION(void, layer_block, (uint32_t* acc, const Layer& l, const int32_t* 
       std::memcpy(acc + i + q * width, &x[q], sizeof x[q]);
     }
   }
+#endif
   for (; i < n; ++i) {
     int32_t x = in[i] >> shift;
     for (int32_t t = 0; t < fades; ++t) x = sound_fade_step(x, ramp[i]);
@@ -364,7 +416,9 @@ Range finish_block_simd128(int16_t* out, const int32_t* w, const int32_t* ramp, 
 }
 #endif
 
-void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
+// Kept out of Work::finish: its callback presents the instrument, so in
+// the page asyncify instruments Work::finish, and these loops with it.
+__attribute__((noinline)) void finish_values(Instrument& p, const int32_t* w, const int32_t* ramp, int64_t f, bool keep, int32_t fades) {
   const int32_t n = p.count;
   int16_t* out = p.values.get();
   Extremes e;

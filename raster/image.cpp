@@ -1,6 +1,7 @@
 #include "raster/image.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "raster/numeric.hpp"
 #include "raster/report.hpp"
@@ -56,6 +57,14 @@ void img_resize(Image* image, int32_t width, int32_t height) {
 
 WIDE_FUNCTION(void, img_fill, (Image* image, uint32_t colour), (image, colour)) {
   if (!has_pixels(image)) return;
+#if defined(__wasm__)
+  // A colour of four equal bytes (black, mostly) is the browser's memset,
+  // wider than the page's 128-bit stores.
+  if (colour == (colour & 0xFFu) * 0x01010101u) {
+    std::memset(image->pixels.data(), int(colour & 0xFFu), image->pixels.size() * sizeof(uint32_t));
+    return;
+  }
+#endif
   std::fill(image->pixels.begin(), image->pixels.end(), colour);
 }
 

@@ -271,8 +271,10 @@ void img_line_gradient(Image* image, int32_t x1, int32_t y1, uint32_t colour1, i
   }
   // Inside the image the colours come from one vectorized pass first; point
   // i's accumulators are exactly the start plus i steps.
+  // It only grows: every line writes its own points before it reads them,
+  // so a shorter one never pays for clearing the rest.
   static thread_local std::vector<uint32_t> colours;
-  colours.resize(size_t(m) + 1);
+  if (colours.size() < size_t(m) + 1) colours.resize(size_t(m) + 1);
   gradient_colours(colours.data(), m + 1, acc, inc);
   const uint32_t* next = colours.data();
   out.line_inside(x1, y1, x2, y2, [&] { return *next++; });

@@ -41,3 +41,16 @@ inline bool wide_avx2() {
 #define WIDE_AVX2_CODE 0
 #define WIDE_FUNCTION(R, name, PARAMS, ARGS) R name PARAMS
 #endif
+
+// clang 14 moves the splat of a shift count that a loop never changes out
+// of the loop, and the wasm backend, which no longer sees it beside the
+// shift, then shifts lane by lane. A count passed through here stays in the
+// loop: its vector shifts are one i32x4.shr each. Elsewhere it is the count.
+#if defined(__wasm_simd128__)
+static inline __attribute__((always_inline)) int wide_shift_count(int n) {
+  __asm__ volatile("" : "+r"(n));
+  return n;
+}
+#else
+static inline __attribute__((always_inline)) int wide_shift_count(int n) { return n; }
+#endif

@@ -209,10 +209,14 @@
 
   // Asyncify: an import that waits starts the unwinding and leaves its
   // continuation here; run() schedules it once the stack is unwound.
-  const UNWINDING = 1, REWINDING = 2;  // asyncify_get_state; 0 is running normally
+  const UNWINDING = 1;  // asyncify_get_state; 0 is running normally, 2 rewinding
   let area = 0, areaSize = 0, resume = null, sliceStart = 0;
+  // Set where the rewinding starts, so that the imports called at every
+  // frame need not ask the module (a call into it) whether it is on.
+  let rewinding = false;
   function rewound() {
-    if (ex.asyncify_get_state() !== REWINDING) return false;
+    if (!rewinding) return false;
+    rewinding = false;
     ex.asyncify_stop_rewind();
     return true;
   }
@@ -241,6 +245,7 @@
       exit = e;
     }
     state.busyMs += performance.now() - sliceStart;
+    postFrames();
     if (exit instanceof Exit) return ended(exit.code);
     if (exit) {
       flush();
@@ -252,7 +257,7 @@
     ex.asyncify_stop_unwind();
     const go = resume;
     resume = null;
-    go(() => { ex.asyncify_start_rewind(area); run(); });
+    go(() => { rewinding = true; ex.asyncify_start_rewind(area); run(); });
   }
 
   function ended(code) {
@@ -305,13 +310,34 @@
   const hexOf = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
   // The workers hand each frame's buffer back with its digest, for a frame
   // to come: fresh buffers of that size cost more than the copy into them.
-  const digests = { workers: [], asked: [], hexes: [], answered: 0, end: null, done: null, spare: [] };
+  // The frames of a slice go to them once the module has handed control
+  // back, and a slice that leaves frames behind waits for all their
+  // answers: the hashing and the show take turns rather than share the
+  // machine, so that the module's milliseconds are its own.
+  const digests = {
+    workers: [], asked: [], hexes: [], answered: 0, end: null, done: null, spare: [], held: [], drained: null,
+  };
   function answer(k, digest) {
     const hex = hexOf(digest), { at, number } = digests.asked[k];
     digests.hexes[k] = hex;
     output[at] = `${number} ${hex}\n`;
-    if (++digests.answered === digests.asked.length && digests.end) digests.end();
+    if (++digests.answered < digests.asked.length) return;
+    if (digests.end) digests.end();
+    if (digests.drained) {
+      const go = digests.drained;
+      digests.drained = null;
+      nextTurn(go);
+    }
   }
+  function postFrames() {
+    for (const { k, copy } of digests.held) digests.workers[k % digests.workers.length].postMessage({ k, bytes: copy }, [copy]);
+    digests.held = [];
+  }
+  // Resumes once every frame asked for so far has its answer.
+  const afterAnswers = (go) => {
+    if (digests.answered === digests.asked.length) nextTurn(go);
+    else digests.drained = go;
+  };
   function hasher() {
     const source = "onmessage = async (e) => { const d = await crypto.subtle.digest('SHA-256', e.data.bytes);"
       + ' postMessage({ k: e.data.k, d, bytes: e.data.bytes }, [d, e.data.bytes]); };';
@@ -564,15 +590,16 @@
     progress(n, ptr, w, h) {
       if (rewound()) return;
       state.presentations = n;
-      // With more than a few frames still at the workers the run waits for
-      // their answers, which hand the buffers back: only those few are kept.
+      // With more than a few frames held the run hands them over and waits
+      // for their answers, which hand the buffers back: only those few are
+      // kept.
       const behind = digests.asked.length - digests.answered > 32;
       if (!behind && performance.now() - sliceStart < 100) return;
       if (!behind) {
         draw(ptr, w, h);
         page.report.textContent = `${n} presentations`;
       }
-      suspend(nextTurn);
+      suspend(afterAnswers);
     },
     now: () => performance.now(),
     // The canvas is the page's work, not the module's: the deterministic
@@ -620,7 +647,7 @@
       let copy = digests.spare.pop();
       if (!copy || copy.byteLength !== size) copy = new ArrayBuffer(size);
       new Uint8Array(copy).set(bytes().subarray(ptr, ptr + size));
-      digests.workers[k % digests.workers.length].postMessage({ k, bytes: copy }, [copy]);
+      digests.held.push({ k, copy });
     },
     digests_end(ptr) {
       const wav = text(ptr), at = output.push('') - 1;
