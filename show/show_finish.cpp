@@ -42,9 +42,6 @@ void show_draw_rate() {
 }
 
 namespace {
-// Every glyph lfont_draw_hex8 draws.
-constexpr const char rate_digits[] = "0123456789ABCDEF";
-
 // What lfont_set_colour does to the one glyph of `code`.
 void colour_glyph(LFONT* font, int32_t code, uint32_t colour) {
   if (!font->glyphs || code < 0 || code >= font->glyphs->count) return;
@@ -69,12 +66,12 @@ void show_draw_logo() {
   for (const Letter& l : logo) {
     if (colours > 0) {
       const uint32_t c = uint32_t(sample_get(s.palette.get(), int32_t((f + l.palette_offset) % uint32_t(colours))));
-      // Each letter's colour is seen on its own glyph; the last one's also on
-      // the rate's digits in the next frame. No other glyph of this font is
-      // ever drawn, so the rest of the font keeps whatever colour it has.
-      colour_glyph(font, l.code, c);
-      if (&l == &logo[std::size(logo) - 1])
-        for (const char* d = rate_digits; *d; ++d) colour_glyph(font, *d, c);
+      // Each letter colours the whole font, but only the last colouring is
+      // ever seen on a glyph not drawn here: the others colour their own.
+      if (&l != &logo[std::size(logo) - 1])
+        colour_glyph(font, l.code, c);
+      else
+        lfont_set_colour(font, c);
     }
     // The first half of the table only: each letter hops up from y = 240.
     font->position->y = 240 - (sine_table[(17u * f + l.phase_offset) & 511u] >> 10);
