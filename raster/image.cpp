@@ -178,15 +178,16 @@ void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int
   const int64_t first = whole ? std::max<int64_t>({0, -int64_t{src_col}, -int64_t{dst_col}}) : count;
   const int64_t last = whole ? std::min<int64_t>({count, int64_t{src->width} - src_col, int64_t{dst->width} - dst_col})
                              : count;
+  // A column outside either image, or one that wraps, goes alone.
+  auto one_column = [&](int64_t i) {
+    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows ? start_rows[i] : 0);
+  };
   if (first >= last) {
-    for (int32_t i = 0; i < count; ++i)
-      img_copy_column_wrapped(src, dst, src_col + i, dst_col + i, start_rows ? start_rows[i] : 0);
+    for (int64_t i = 0; i < count; ++i) one_column(i);
     return;
   }
-  for (int64_t i = 0; i < first; ++i)
-    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
-  for (int64_t i = last; i < count; ++i)
-    img_copy_column_wrapped(src, dst, int32_t(src_col + i), int32_t(dst_col + i), start_rows[i]);
+  for (int64_t i = 0; i < first; ++i) one_column(i);
+  for (int64_t i = last; i < count; ++i) one_column(i);
   const int32_t h = dst->height;
   const int32_t rows = std::min(src->height, h);
   const size_t sw = size_t(src->width), dw = size_t(dst->width);
@@ -195,21 +196,6 @@ void img_copy_columns_wrapped(const Image* src, Image* dst, int32_t src_col, int
   auto top = [&](int64_t i) {
     const int32_t r = start_rows[i] % h;
     return r < 0 ? r + h : r;
-  };
-  // Every pixel is written, black ones with their old value: the letters'
-  // edges make a branch on the key miss often.
-  auto one_column = [&](int64_t i) {
-    const int32_t r = top(i), m = std::min(h - r, src->height);
-    auto run = [&](int32_t j0, int32_t j1, int32_t dst_row) {
-      const uint32_t* sp = from + i + size_t(j0) * sw;
-      uint32_t* dp = to + i + size_t(dst_row) * dw;
-      for (int32_t j = j0; j < j1; ++j, sp += sw, dp += dw) {
-        const uint32_t p = *sp, old = *dp;
-        *dp = p ? p : old;
-      }
-    };
-    run(0, m, r);
-    run(m, rows, 0);
   };
   // Eight columns side by side, a source row at a time, where none of them
   // wraps: a column alone walks down a pixel per cache line.
